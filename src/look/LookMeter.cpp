@@ -1,0 +1,248 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "look/LookMeter.h"
+
+#include "look/Halving.h"
+#include "look/LookScore.h"
+#include "look/PositiveXyb.h"
+#include "look/RecursiveGaussian.h"
+#include "look/ScaleErrors.h"
+#include "look/SrgbToLinear.h"
+#include "look/Vectorise.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <utility>
+
+namespace {
+
+BRELIN_LOOK_CLONES void multiply(const float* a, const float* b, float* out, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = a[i] * b[i];
+}
+
+// The linear rows of one scale: the 8-bit image's at the first, the halved planes after.
+class LinearRows
+{
+public:
+    explicit LinearRows(const Bitmap& image) : image_(&image) {}
+    explicit LinearRows(const LookPlanes<float>& planes) : planes_(&planes) {}
+
+    void read(int y, int width, float* const rgb[3]) const
+    {
+        if (image_) {
+            srgbRowToLinear(image_->row(y), image_->channels, width, rgb[0], rgb[1], rgb[2]);
+            return;
+        }
+        for (int c = 0; c < 3; ++c)
+            std::copy_n(planes_->c[c].row(y), width, rgb[c]);
+    }
+
+private:
+    const Bitmap* image_ = nullptr;
+    const LookPlanes<float>* planes_ = nullptr;
+};
+
+// The next scale's linear planes, made from this scale's rows two at a time.
+class NextScale
+{
+public:
+    NextScale(int width, int height, bool wanted) : width_(width), height_(height)
+    {
+        if (!wanted)
+            return;
+        planes_ = LookPlanes<float>(halvedSide(width), halvedSide(height));
+        for (auto& row : above_)
+            row.resize(size_t(width));
+    }
+
+    void add(int y, const float* const rgb[3])
+    {
+        if (planes_.width() == 0)
+            return;
+        if (y % 2 == 0 && y != height_ - 1) {
+            for (int c = 0; c < 3; ++c)
+                std::copy_n(rgb[c], width_, above_[size_t(c)].data());
+            return;
+        }
+        for (int c = 0; c < 3; ++c)
+            halveRows(y % 2 ? above_[size_t(c)].data() : rgb[c], rgb[c], width_,
+                      planes_.c[c].row(y / 2));
+    }
+
+    LookPlanes<float> take() { return std::move(planes_); }
+
+private:
+    int width_;
+    int height_;
+    std::array<std::vector<float>, 3> above_;
+    LookPlanes<float> planes_;
+};
+
+// Rows of float, `width` each.
+class Rows
+{
+public:
+    Rows(int count, int width) : width_(size_t(width)), values_(size_t(count) * size_t(width)) {}
+    float* operator[](size_t i) { return values_.data() + i * width_; }
+
+private:
+    size_t width_;
+    std::vector<float> values_;
+};
+
+// Per channel, what is blurred: the original's values, the candidate's, their squares
+// and their products.
+enum Quantity { Mean1, Mean2, Squares1, Squares2, Products, kQuantities };
+constexpr int kBatch = 8;
+
+// One scale of a candidate against the original's values there: its errors, and the next
+// scale's linear planes. The rows go down in batches of eight, blurred along together;
+// the filter across rows follows four rows behind the last row read.
+LookPlanes<float> scoreScale(const LinearRows& source, const LookPlanes<float>& original,
+                             bool another, ScaleErrors& errors)
+{
+    const int width = original.width();
+    const int height = original.height();
+    NextScale next(width, height, another);
+    constexpr int kStreams = 3 * kQuantities;
+    // Each stream's rows blurred along, row r in slot r % kSlots: a batch and the rows the
+    // filter across still needs; then the candidate's colour rows, as many.
+    constexpr int kSlots = kGaussWindow + kBatch;
+    Rows window((kStreams + 3) * kSlots, width);
+    auto along = [&](int stream, int r) { return window[size_t(stream * kSlots + r % kSlots)]; };
+    auto candidateRow = [&](int c, int r) {
+        return window[size_t((kStreams + c) * kSlots + r % kSlots)];
+    };
+    Rows state(kStreams * 6, width);
+    Rows inputs(kQuantities * kBatch + 3, width);
+    Rows blurred(kQuantities, width);
+    std::vector<float> scratch(2 * size_t(width));
+    float* linear[3] = {inputs[kQuantities * kBatch], inputs[kQuantities * kBatch + 1],
+                        inputs[kQuantities * kBatch + 2]};
+    errors.pixels = double(width) * double(height);
+
+    // Step n of the filter across rows for every stream, and row n's errors once n >= 0.
+    auto across = [&](int n) {
+        const int far = n - kGaussRadius - 1;
+        const int near = n + kGaussRadius - 1;
+        for (int c = 0; c < 3; ++c) {
+            for (int q = 0; q < kQuantities; ++q) {
+                const int stream = c * kQuantities + q;
+                blurAcrossStep(far >= 0 ? along(stream, far) : nullptr,
+                               near < height ? along(stream, near) : nullptr,
+                               state[size_t(stream * 6)], n >= 0 ? blurred[size_t(q)] : nullptr,
+                               width);
+            }
+            if (n < 0)
+                continue;
+            const ErrorRow row{original.c[c].row(n), candidateRow(c, n), blurred[Mean1],
+                               blurred[Mean2],       blurred[Squares1],  blurred[Squares2],
+                               blurred[Products]};
+            addErrorRow(row, width, scratch.data(), errors.sums[size_t(c)]);
+        }
+    };
+
+    for (int first = 0; first < height; first += kBatch) {
+        const int count = std::min(kBatch, height - first);
+        for (int c = 0; c < 3; ++c) {
+            const float* in[kQuantities][kBatch];
+            float* out[kQuantities][kBatch];
+            for (int j = 0; j < count; ++j) {
+                const int r = first + j;
+                if (c == 0) {
+                    source.read(r, width, linear);
+                    next.add(r, linear);
+                    linearToPositiveXyb(linear[0], linear[1], linear[2], candidateRow(0, r),
+                                        candidateRow(1, r), candidateRow(2, r), width);
+                }
+                const float* o = original.c[c].row(r);
+                const float* d = candidateRow(c, r);
+                float* squares1 = inputs[size_t(Squares1 * kBatch + j)];
+                float* squares2 = inputs[size_t(Squares2 * kBatch + j)];
+                float* products = inputs[size_t(Products * kBatch + j)];
+                multiply(o, o, squares1, width);
+                multiply(d, d, squares2, width);
+                multiply(o, d, products, width);
+                in[Mean1][j] = o;
+                in[Mean2][j] = d;
+                in[Squares1][j] = squares1;
+                in[Squares2][j] = squares2;
+                in[Products][j] = products;
+                for (int q = 0; q < kQuantities; ++q)
+                    out[q][j] = along(c * kQuantities + q, r);
+            }
+            for (int q = 0; q < kQuantities; ++q)
+                blurAlongRows(in[q], out[q], count, width);
+        }
+        for (int j = 0; j < count; ++j)
+            across(first + j - (kGaussRadius - 1));
+    }
+    for (int n = std::max(height - kGaussRadius + 1, -kGaussRadius + 1); n < height; ++n)
+        across(n);
+    return next.take();
+}
+
+} // namespace
+
+int lookScaleCount(int width, int height)
+{
+    if (width < kLookMinSide || height < kLookMinSide)
+        return 0;
+    int count = 1;
+    while (count < kLookScales && width >= kLookMinSide && height >= kLookMinSide) {
+        width = halvedSide(width);
+        height = halvedSide(height);
+        ++count;
+    }
+    return count;
+}
+
+LookMeter::LookMeter(const Bitmap& original) : width_(original.width), height_(original.height)
+{
+    if (original.empty() || original.ringRows)
+        return;
+    const int count = lookScaleCount(width_, height_);
+    scales_.reserve(size_t(count));
+    LookPlanes<float> linear;
+    std::vector<float> rows(3 * size_t(width_));
+    float* rgb[3] = {rows.data(), rows.data() + width_, rows.data() + 2 * size_t(width_)};
+    int width = width_, height = height_;
+    for (int s = 0; s < count; ++s) {
+        LookPlanes<float>& colour = scales_.emplace_back(width, height);
+        const LinearRows source = s == 0 ? LinearRows(original) : LinearRows(linear);
+        NextScale next(width, height, s + 1 < count);
+        for (int y = 0; y < height; ++y) {
+            source.read(y, width, rgb);
+            next.add(y, rgb);
+            linearToPositiveXyb(rgb[0], rgb[1], rgb[2], colour.c[0].row(y), colour.c[1].row(y),
+                                colour.c[2].row(y), width);
+        }
+        linear = next.take();
+        width = halvedSide(width);
+        height = halvedSide(height);
+    }
+}
+
+std::optional<double> LookMeter::score(const Bitmap& candidate) const
+{
+    if (candidate.empty() || candidate.ringRows || candidate.width != width_ ||
+        candidate.height != height_)
+        return std::nullopt;
+    std::vector<ScaleErrors> errors(scales_.size());
+    LookPlanes<float> linear;
+    for (size_t s = 0; s < scales_.size(); ++s) {
+        const LinearRows source = s == 0 ? LinearRows(candidate) : LinearRows(linear);
+        linear = scoreScale(source, scales_[s], s + 1 < scales_.size(), errors[s]);
+    }
+    return lookScore(errors);
+}
+
+size_t LookMeter::keptBytes() const
+{
+    size_t bytes = 0;
+    for (const LookPlanes<float>& s : scales_)
+        bytes += 3 * s.c[0].values.size() * sizeof(float);
+    return bytes;
+}
