@@ -115,7 +115,7 @@ LookPlanes<float> scoreScale(const LinearRows& source, const LookPlanes<float>& 
     auto candidateRow = [&](int c, int r) {
         return window[size_t((kStreams + c) * kSlots + r % kSlots)];
     };
-    Rows state(kStreams * 6, width);
+    Rows state(kStreams * 10, width);
     Rows inputs(kQuantities * kBatch + 3, width);
     Rows blurred(kQuantities, width);
     std::vector<float> scratch(2 * size_t(width));
@@ -132,7 +132,7 @@ LookPlanes<float> scoreScale(const LinearRows& source, const LookPlanes<float>& 
                 const int stream = c * kQuantities + q;
                 blurAcrossStep(far >= 0 ? along(stream, far) : nullptr,
                                near < height ? along(stream, near) : nullptr,
-                               state[size_t(stream * 6)], n >= 0 ? blurred[size_t(q)] : nullptr,
+                               state[size_t(stream * 10)], n >= 0 ? blurred[size_t(q)] : nullptr,
                                width);
             }
             if (n < 0)

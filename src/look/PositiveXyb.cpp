@@ -19,30 +19,39 @@ constexpr float kMix[3][3] = {
 };
 constexpr float kBias = 0.0037930732552754493f;
 
-// A float's cube root for x >= 0: a guess from the exponent's bits, then three Newton
-// steps, which reach float's precision; written without library calls so that the loop
-// vectorises and gives the same bits in every build.
+// A float's cube root for v > 0: its reciprocal guessed from the exponent's bits, made
+// exact to float by three Newton steps, which need no division, then v · r². Written
+// without library calls so that the loop vectorises and gives the same bits in every
+// build.
 inline float cubeRoot(float v)
 {
-    const uint32_t bits = std::bit_cast<uint32_t>(v);
-    float t = std::bit_cast<float>(bits / 3 + 709958130u);
-    for (int i = 0; i < 3; ++i)
-        t = (2.0f * t + v / (t * t)) * (1.0f / 3.0f);
-    return v > 0.0f ? t : 0.0f;
+    const int32_t bits = std::bit_cast<int32_t>(v);
+    float r = std::bit_cast<float>(0x548C2B4B - bits / 3);
+    const float third = v * (1.0f / 3.0f);
+    r = r * ((4.0f / 3.0f) - third * (r * r * r));
+    r = r * ((4.0f / 3.0f) - third * (r * r * r));
+    r = r * ((4.0f / 3.0f) - third * (r * r * r));
+    return v * (r * r);
 }
 
-// One pixel; both loops below take it, so that they give the same bits.
-inline void toPositiveXyb(float r, float g, float b, float& x, float& y, float& bMinusY)
+// Linear light lies in 0 to 1 and the mixtures' weights are positive, so every mixture is
+// at least kBias: the cube root's argument is always positive, with no clamp to take.
+constexpr float kBiasRoot = 0.15595420054f; // cbrt(kBias)
+
+// The three values of n pixels.
+inline void toPositiveXyb(const float* __restrict r, const float* __restrict g,
+                          const float* __restrict b, float* __restrict x, float* __restrict y,
+                          float* __restrict bMinusY, int n)
 {
-    float m[3];
-    for (int k = 0; k < 3; ++k) {
-        const float mixed = kMix[k][0] * r + kMix[k][1] * g + kMix[k][2] * b + kBias;
-        m[k] = cubeRoot(std::max(mixed, 0.0f)) - cubeRoot(kBias);
+    for (int i = 0; i < n; ++i) {
+        const float l = cubeRoot(kMix[0][0] * r[i] + kMix[0][1] * g[i] + kMix[0][2] * b[i] + kBias) - kBiasRoot;
+        const float m = cubeRoot(kMix[1][0] * r[i] + kMix[1][1] * g[i] + kMix[1][2] * b[i] + kBias) - kBiasRoot;
+        const float s = cubeRoot(kMix[2][0] * r[i] + kMix[2][1] * g[i] + kMix[2][2] * b[i] + kBias) - kBiasRoot;
+        const float yy = 0.5f * (l + m);
+        x[i] = 0.5f * (l - m) * 14.0f + 0.42f;
+        y[i] = yy + 0.01f;
+        bMinusY[i] = (s - yy) + 0.55f;
     }
-    const float yy = 0.5f * (m[0] + m[1]);
-    x = 0.5f * (m[0] - m[1]) * 14.0f + 0.42f;
-    y = yy + 0.01f;
-    bMinusY = (m[2] - yy) + 0.55f;
 }
 
 } // namespace
@@ -50,13 +59,5 @@ inline void toPositiveXyb(float r, float g, float b, float& x, float& y, float& 
 BRELIN_LOOK_CLONES void linearToPositiveXyb(const float* r, const float* g, const float* b,
                                             float* x, float* y, float* bMinusY, int n)
 {
-    for (int i = 0; i < n; ++i)
-        toPositiveXyb(r[i], g[i], b[i], x[i], y[i], bMinusY[i]);
-}
-
-void linearToPositiveXybPlain(const float* r, const float* g, const float* b, float* x, float* y,
-                              float* bMinusY, int n)
-{
-    for (int i = 0; i < n; ++i)
-        toPositiveXyb(r[i], g[i], b[i], x[i], y[i], bMinusY[i]);
+    toPositiveXyb(r, g, b, x, y, bMinusY, n);
 }

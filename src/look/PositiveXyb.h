@@ -6,7 +6,3 @@
 // n pixels; the outputs may not alias the inputs.
 void linearToPositiveXyb(const float* r, const float* g, const float* b, float* x, float* y,
                          float* bMinusY, int n);
-
-// The same, pixel by pixel: the plain reference.
-void linearToPositiveXybPlain(const float* r, const float* g, const float* b, float* x, float* y,
-                              float* bMinusY, int n);
