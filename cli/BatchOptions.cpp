@@ -22,6 +22,7 @@ enum Option {
     OptPreset = 256,
     OptQuality,
     OptMaxSize,
+    OptLook,
     OptScale,
     OptFit,
     OptKeepSize,
@@ -47,6 +48,7 @@ const option kOptions[] = {
     {"preset", required_argument, nullptr, OptPreset},
     {"quality", required_argument, nullptr, OptQuality},
     {"max-size", required_argument, nullptr, OptMaxSize},
+    {"look", required_argument, nullptr, OptLook},
     {"scale", required_argument, nullptr, OptScale},
     {"fit", required_argument, nullptr, OptFit},
     {"keep-size", no_argument, nullptr, OptKeepSize},
@@ -74,7 +76,7 @@ const option kOptions[] = {
 
 struct Raw
 {
-    std::optional<QString> preset, quality, maxSize, scale, fit, suffix, output, remove, icon;
+    std::optional<QString> preset, quality, maxSize, look, scale, fit, suffix, output, remove, icon;
     bool keepSize = false, overwrite = false, lossless = false, keepFolders = false;
     bool baseline = false, keepImageData = false, allowHigherQuality = false;
 };
@@ -116,6 +118,8 @@ QString apply(const Raw& raw, QVariantMap& prefs)
     if (raw.lossless && (raw.scale || raw.fit || raw.quality || raw.keepSize))
         return QStringLiteral("'--lossless' cannot be combined with '--scale', '--fit', "
                               "'--keep-size' or '--quality'");
+    if (raw.lossless && raw.look)
+        return QStringLiteral("'--lossless' cannot be combined with '--look'");
     if (int(bool(raw.scale)) + int(bool(raw.fit)) + int(raw.keepSize) > 1)
         return QStringLiteral("give only one of '--scale', '--fit' and '--keep-size'");
     if (raw.keepFolders && !raw.output)
@@ -130,6 +134,29 @@ QString apply(const Raw& raw, QVariantMap& prefs)
             return invalid("quality", *raw.quality, QStringLiteral("a whole number from 0 to 100"));
         prefs[key::Quality] = q;
         prefs[key::Recompress] = 1;
+    }
+    if (raw.look) {
+        static const QList<std::pair<QString, int>> levels{
+            {QStringLiteral("visually-lossless"), LookVisuallyLossless},
+            {QStringLiteral("very-high"), LookVeryHigh},
+            {QStringLiteral("high"), LookHigh},
+            {QStringLiteral("off"), 0}};
+        bool ok = false;
+        int look = raw.look->toInt(&ok);
+        for (const auto& [name, level] : levels)
+            if (*raw.look == name) {
+                look = level;
+                ok = true;
+            }
+        if (!ok || (look != 0 && (look < kLowestLook || look > kHighestLook)))
+            return invalid("look", *raw.look,
+                           QStringLiteral("a score from %1 to %2, visually-lossless, very-high, "
+                                          "high or off")
+                               .arg(kLowestLook)
+                               .arg(kHighestLook));
+        prefs[key::TargetLook] = look;
+        if (look > 0)
+            prefs[key::Recompress] = 1;
     }
     if (raw.maxSize) {
         const auto bytes = sizeInBytes(*raw.maxSize);
@@ -262,6 +289,9 @@ BatchOptions parseBatchOptions(int argc, char** argv, const QString& presetsFile
         case OptMaxSize:
             raw.maxSize = value;
             break;
+        case OptLook:
+            raw.look = value;
+            break;
         case OptScale:
             raw.scale = value;
             break;
@@ -374,6 +404,14 @@ QString batchUsage()
         "Settings (given with --preset, they change the preset's):\n"
         "      --preset NAME     the settings of the preset NAME of Brelin's Presets.plist\n"
         "      --quality N       JPEG quality, 0 to 100\n"
+        "      --look LEVEL      encode each photo at the lowest quality (up to 100, or the\n"
+        "                        original's own) whose result still looks like the original\n"
+        "                        at its new size, by the SSIMULACRA 2 metric: LEVEL is\n"
+        "                        visually-lossless (90: no difference even when flicking\n"
+        "                        between the two), very-high (80: none side by side), high\n"
+        "                        (70), a score from 30 to 95, or off (--quality, as without\n"
+        "                        it); where no quality reaches it, the highest is written and\n"
+        "                        a line on standard error says so\n"
         "      --max-size SIZE   at most SIZE bytes per result (k and M of 1024, as 200k; 0:\n"
         "                        none): the quality is searched by bisection between 1 and\n"
         "                        --quality (the size does not always fall with the quality,\n"

@@ -109,6 +109,8 @@ void TerminalWindows::runDidEnd(const RunSummary& summary)
             QString line = QFileInfo(file.source).fileName() + QStringLiteral(": ") +
                            (file.processed() ? sizeChangeText(file.bytesBefore, file.bytesAfter)
                                              : file.reason);
+            if (const QString look = lookText(file); file.processed() && !look.isEmpty())
+                line += QStringLiteral(" \u00b7 ") + look;
             if (file.processed() && file.replaces)
                 line += QStringLiteral(", would replace ") + file.dest;
             std::printf("%s\n", line.toLocal8Bit().constData());

@@ -149,6 +149,11 @@ int main(int argc, char** argv)
     });
 
     processor.startProcess();
+    // A look no quality reached is no failure, but worth a line.
+    for (const FileOutcome& outcome : processor.outcomes())
+        if (outcome.processed() && outcome.lookTarget > 0 && outcome.look &&
+            *outcome.look < outcome.lookTarget && outcome.fittedInto == 0)
+            complain(QStringLiteral("%1: %2").arg(outcome.source, lookText(outcome)));
     const RunSummary& summary = processor.summary();
     return failures == 0 && summary.unprocessed == 0 && summary.notStarted == 0 ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "platform/JpegCodec.h"
 #include "processing/BRProcessor.h"
 #include "processing/JpegReencoder.h"
+#include "processing/LookOriginal.h"
 #include "processing/ScaledImageCache.h"
 #include "scaling/BRLanczosScaleTransform.h"
 #include "scaling/Orientation.h"
@@ -42,18 +43,6 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-std::optional<Bitmap> decodedUpright(std::span<const uint8_t> jpeg, int shrink)
-{
-    JpegError error;
-    auto decoded = decodeJpeg(jpeg, shrink, error);
-    if (!decoded)
-        return std::nullopt;
-    const int orientation = jpegOrientation(jpeg);
-    if (orientation == 1)
-        return std::move(decoded->bitmap);
-    return turnUpright(decoded->bitmap, orientation);
-}
-
 QString pixelSizeText(QSize size)
 {
     return QStringLiteral("%1 \u00d7 %2").arg(size.width()).arg(size.height());
@@ -66,12 +55,7 @@ QSize plannedSize(const QString& source, const QVariantMap& prefs)
     JpegReencoder plan(prefs, QString());
     if (!plan.load(source))
         return {};
-    const GainMapJob job = plan.gainMapJob(1.0f);
-    QSize size = recordFlag(prefs, key::Recompress) ? QSize(job.width, job.height)
-                                                    : QSize(job.sourceWidth, job.sourceHeight);
-    if (swapsSides(jpegOrientation(bytesOf(plan.sourceBytes()))))
-        size.transpose();
-    return size.isEmpty() ? QSize() : size;
+    return plannedResultSize(plan, recordFlag(prefs, key::Recompress));
 }
 
 } // namespace
@@ -185,12 +169,7 @@ std::shared_ptr<const Bitmap> PhotoComparer::originalAt(const QString& source, Q
         size = QSize(fullW, fullH); // no result: the original at its own size
     // Reduced in the DCT domain while that leaves twice the pixels Lanczos makes, as a
     // run reduces it.
-    int shrink = 1;
-    for (int d : {8, 4, 2})
-        if ((fullW + d - 1) / d >= 2 * size.width() && (fullH + d - 1) / d >= 2 * size.height()) {
-            shrink = d;
-            break;
-        }
+    const int shrink = originalShrink(QSize(fullW, fullH), size);
     const QString key = photo + QChar(u'\n') + QString::number(shrink);
     if (abandoned())
         return nullptr;

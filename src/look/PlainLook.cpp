@@ -39,8 +39,8 @@ LookPlanes<float> xybPlanes(const LookPlanes<float>& linear)
     LookPlanes<float> xyb(linear.width(), linear.height());
     const int n = linear.width() * linear.height();
     linearToPositiveXyb(linear.c[0].values.data(), linear.c[1].values.data(),
-                             linear.c[2].values.data(), xyb.c[0].values.data(),
-                             xyb.c[1].values.data(), xyb.c[2].values.data(), n);
+                        linear.c[2].values.data(), xyb.c[0].values.data(), xyb.c[1].values.data(),
+                        xyb.c[2].values.data(), n);
     return xyb;
 }
 

@@ -44,9 +44,12 @@ inline void toPositiveXyb(const float* __restrict r, const float* __restrict g,
                           float* __restrict bMinusY, int n)
 {
     for (int i = 0; i < n; ++i) {
-        const float l = cubeRoot(kMix[0][0] * r[i] + kMix[0][1] * g[i] + kMix[0][2] * b[i] + kBias) - kBiasRoot;
-        const float m = cubeRoot(kMix[1][0] * r[i] + kMix[1][1] * g[i] + kMix[1][2] * b[i] + kBias) - kBiasRoot;
-        const float s = cubeRoot(kMix[2][0] * r[i] + kMix[2][1] * g[i] + kMix[2][2] * b[i] + kBias) - kBiasRoot;
+        const float l =
+            cubeRoot(kMix[0][0] * r[i] + kMix[0][1] * g[i] + kMix[0][2] * b[i] + kBias) - kBiasRoot;
+        const float m =
+            cubeRoot(kMix[1][0] * r[i] + kMix[1][1] * g[i] + kMix[1][2] * b[i] + kBias) - kBiasRoot;
+        const float s =
+            cubeRoot(kMix[2][0] * r[i] + kMix[2][1] * g[i] + kMix[2][2] * b[i] + kBias) - kBiasRoot;
         const float yy = 0.5f * (l + m);
         x[i] = 0.5f * (l - m) * 14.0f + 0.42f;
         y[i] = yy + 0.01f;

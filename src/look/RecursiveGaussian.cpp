@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstddef>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -257,8 +257,7 @@ inline void load8(Lane8& v, const float* p)
 // Eight rows' next eight samples to eight samples' eight rows, and back: the usual
 // unpack, shuffle and swap of halves, in the compiler's vector types so that both builds
 // take it.
-BRELIN_LOOK_CLONES void transposeBlocks(float* const* rows, int width, float* lanes,
-                                        bool toLanes)
+BRELIN_LOOK_CLONES void transposeBlocks(float* const* rows, int width, float* lanes, bool toLanes)
 {
     const int whole = width / kLanes * kLanes;
     for (int x = 0; x < whole; x += kLanes) {
@@ -272,7 +271,8 @@ BRELIN_LOOK_CLONES void transposeBlocks(float* const* rows, int width, float* la
         }
         for (int j = 0; j < kLanes; j += 4)
             for (int h = 0; h < 2; ++h) {
-                u[j + h] = __builtin_shuffle(t[j + h], t[j + h + 2], Mask8{0, 1, 8, 9, 4, 5, 12, 13});
+                u[j + h] =
+                    __builtin_shuffle(t[j + h], t[j + h + 2], Mask8{0, 1, 8, 9, 4, 5, 12, 13});
                 u[j + h + 2] =
                     __builtin_shuffle(t[j + h], t[j + h + 2], Mask8{2, 3, 10, 11, 6, 7, 14, 15});
             }
@@ -281,8 +281,8 @@ BRELIN_LOOK_CLONES void transposeBlocks(float* const* rows, int width, float* la
         for (int i = 0; i < 4; ++i) {
             const Lane8 low =
                 __builtin_shuffle(u[order[i]], u[order[i] + 4], Mask8{0, 1, 2, 3, 8, 9, 10, 11});
-            const Lane8 high = __builtin_shuffle(u[order[i]], u[order[i] + 4],
-                                                 Mask8{4, 5, 6, 7, 12, 13, 14, 15});
+            const Lane8 high =
+                __builtin_shuffle(u[order[i]], u[order[i] + 4], Mask8{4, 5, 6, 7, 12, 13, 14, 15});
             float* lowTo = toLanes ? lanes + size_t(x + i) * kLanes : rows[i] + x;
             float* highTo = toLanes ? lanes + size_t(x + i + 4) * kLanes : rows[i + 4] + x;
             std::memcpy(lowTo, &low, sizeof low);
@@ -327,11 +327,10 @@ namespace {
 // vectorises.
 template <bool kTwo>
 inline void acrossColumns(const float* __restrict far, const float* __restrict near,
-                                      const RecursiveGaussian g, float* __restrict last1,
-                                      float* __restrict last3, float* __restrict last5,
-                                      float* __restrict before1, float* __restrict before3,
-                                      float* __restrict before5, float* __restrict out,
-                                      int width)
+                          const RecursiveGaussian g, float* __restrict last1,
+                          float* __restrict last3, float* __restrict last5,
+                          float* __restrict before1, float* __restrict before3,
+                          float* __restrict before5, float* __restrict out, int width)
 {
     const float w1 = g.inWeight[0], w3 = g.inWeight[1], w5 = g.inWeight[2];
     const float p1 = g.previousWeight[0], p3 = g.previousWeight[1], p5 = g.previousWeight[2];

@@ -37,8 +37,8 @@ BRELIN_LOOK_CLONES void errorValues(const float* __restrict original,
         const float numS = 2.0f * (products[x] - mu12) + kC2;
         const float denS = (squares1[x] - mu11) + (squares2[x] - mu22) + kC2;
         ratio[x] = numM * numS / denS;
-        edge[x] = (1.0f + std::abs(candidate[x] - mu2)) / (1.0f + std::abs(original[x] - mu1)) -
-                  1.0f;
+        edge[x] =
+            (1.0f + std::abs(candidate[x] - mu2)) / (1.0f + std::abs(original[x] - mu1)) - 1.0f;
     }
 }
 

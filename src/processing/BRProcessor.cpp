@@ -12,6 +12,8 @@
 #include "processing/GainMapCarrier.h"
 #include "processing/JpegReencoder.h"
 #include "processing/Leftovers.h"
+#include "processing/LookEncode.h"
+#include "processing/LookOriginal.h"
 #include "processing/MetadataTransfer.h"
 #include "processing/SizeTarget.h"
 #include "settings/SettingsRecord.h"
@@ -55,6 +57,7 @@ void BRProcessor::setIconStore(std::unique_ptr<IconStore> store)
 void BRProcessor::startProcess()
 {
     fileOutcomes.clear();
+    recordLook(prefs, true); // a look out of range is off, and the log says why
     if (recordInt(prefs, key::CustomPath) == 1 && recordString(prefs, key::Path).isEmpty()) {
         // No folder chosen: nothing is written into whatever the working folder may be.
         for (const BRFileURLPtr& file : files)
@@ -256,15 +259,19 @@ BRProcessor::Done BRProcessor::reencode(const QString& source, const QString& de
 {
     QString& reason = outcome.reason;
     const float quality = float(recordDouble(prefs, key::Quality)) / 100.0f;
-    int highest = qualityFor(quality); // the record's, or the source's own when lower
+    const int look = recordLook(prefs);
+    // With a look the quality is searched up to 100, else it is the record's; the
+    // source's own quality is the cap of both when lower.
+    int highest = look > 0 ? 100 : qualityFor(quality);
     const qint64 target = std::max(0, recordInt(prefs, key::MaxSize));
     MetadataTransfer markers(prefs, scratch, rdjpgcom, wrjpgcom);
     std::optional<QString> made;
     bool samePixelSize = false;
     SizeFit fit;
+    int lookQuality = 0; // with a look: the quality it asked for
     {
         JpegReencoder encoder(prefs, scratch);
-        encoder.setKeepsScaledImage(target > 0);
+        encoder.setKeepsScaledImage(target > 0 || look > 0);
         encoder.setScaledImageCache(scaledCache);
         encoder.setAbandonFlag(abandonFlag);
         // A file libjpeg cannot read starts no marker reader: its one reason is enough.
@@ -274,39 +281,66 @@ BRProcessor::Done BRProcessor::reencode(const QString& source, const QString& de
         if (!recordFlag(prefs, key::AllowHigherQuality)) {
             const auto own = sourceQuality(bytesOf(encoder.sourceBytes()));
             if (own && *own < highest) {
-                brLog(QStringLiteral("Quality %1 for %2, the quality it was saved at (%3 asked)")
-                          .arg(*own)
-                          .arg(source)
-                          .arg(highest));
+                if (look == 0)
+                    brLog(
+                        QStringLiteral("Quality %1 for %2, the quality it was saved at (%3 asked)")
+                            .arg(*own)
+                            .arg(source)
+                            .arg(highest));
                 highest = *own;
-                outcome.atSourceQuality = true;
+                outcome.atSourceQuality = look == 0;
             }
         }
         // With a target, the first quality of the search is encoded while the image is
-        // decoded and scaled, the others from the scaled image.
+        // decoded and scaled, the others from the scaled image; with a look, the first
+        // guess, while the original it is scored against is made on the other core.
         QualitySearch search(highest);
-        const int first = search.next();
+        const int first = look > 0 ? firstQualityForLook(look, highest) : search.next();
+        std::shared_ptr<const LookMeter> meter;
+        std::thread meterMaker;
+        if (look > 0)
+            meterMaker = std::thread([&] {
+                const QSize size = plannedResultSize(encoder, true);
+                if (auto original = originalAtSize(bytesOf(encoder.sourceBytes()), size))
+                    meter = std::make_shared<const LookMeter>(*original);
+            });
         // The kept markers are read from the source, and its gain map made anew, while its
-        // image is decoded and encoded.
+        // image is decoded and encoded; with a look, the map follows the quality chosen.
         KeptMarkers kept;
         std::thread reader([&] { kept = markers.readKeptMarkers(source); });
         PreparedGainMap gainMap;
         std::thread mapMaker;
-        if (encoder.sourceBytes().contains(QByteArrayView("MPF\0", 4)))
+        const bool hasMap = encoder.sourceBytes().contains(QByteArrayView("MPF\0", 4));
+        if (hasMap && look == 0)
             mapMaker = std::thread([&] {
                 gainMap = prepareGainMap(bytesOf(encoder.sourceBytes()),
                                          encoder.gainMapJob(quality), prefs, source);
             });
-        const float at = target > 0                      ? float(first) / 100.0f
+        const float at = target > 0 || look > 0          ? float(first) / 100.0f
                          : highest < qualityFor(quality) ? float(highest) / 100.0f
                                                          : quality;
         made = encoder.makeAndScaleJPEG(at, &reason);
         reader.join();
         if (mapMaker.joinable())
             mapMaker.join();
+        if (meterMaker.joinable())
+            meterMaker.join();
         if (!made)
             return Done::No;
         samePixelSize = encoder.keepsPixelSize();
+        if (look > 0) {
+            const auto chosen =
+                chooseLook(look, highest, first, encoder, meter, source, *made, outcome);
+            if (!chosen) {
+                QFile::remove(*made);
+                return Done::No;
+            }
+            lookQuality = *chosen;
+            if (hasMap)
+                gainMap =
+                    prepareGainMap(bytesOf(encoder.sourceBytes()),
+                                   encoder.gainMapJob(float(lookQuality) / 100.0f), prefs, source);
+        }
         const qint64 primary = QFileInfo(*made).size();
         // A result without the markers the user kept never takes the destination's place.
         const auto complete = [&](const QString& file) {
@@ -317,12 +351,25 @@ BRProcessor::Done BRProcessor::reencode(const QString& source, const QString& de
             QFile::remove(*made);
             return Done::No;
         }
-        if (target > 0) {
-            fit = fitToSize(target, encoder, search, first, primary, *made, complete, reason);
+        if (target > 0 && look > 0 && QFileInfo(*made).size() <= target) {
+            fit.outcome = SizeFit::Fits;
+            fit.quality = lookQuality;
+        } else if (target > 0) {
+            // With a look, the size is searched below the quality the look asked for.
+            QualitySearch below(look > 0 ? lookQuality - 1 : highest);
+            fit = fitToSize(target, encoder, look > 0 ? below : search,
+                            look > 0 ? lookQuality : first, primary, *made, complete, reason);
             if (fit.outcome != SizeFit::Fits)
                 QFile::remove(*made);
             if (fit.outcome == SizeFit::Failed)
                 return Done::No;
+            if (look > 0 && fit.outcome == SizeFit::Fits && meter) {
+                // The size won: the look of what is written.
+                QFile written(*made);
+                if (written.open(QIODevice::ReadOnly))
+                    outcome.look = LookScorer(meter, lookOrientation(encoder))
+                                       .score(bytesOf(written.readAll()));
+            }
         }
     }
     const auto original = [&] {
@@ -367,10 +414,24 @@ BRProcessor::Done BRProcessor::reencode(const QString& source, const QString& de
         if (stripped && *stripped != source)
             QFile::remove(*stripped);
     }
-    outcome.quality = target > 0 ? fit.quality : std::min(highest, qualityFor(quality));
+    outcome.quality = target > 0 ? fit.quality
+                      : look > 0 ? lookQuality
+                                 : std::min(highest, qualityFor(quality));
     if (!putInPlace(*made, true, source, dest, outcome))
         return Done::No;
-    if (target > 0 && fit.quality < highest) {
+    if (look > 0 && target > 0 && fit.quality < lookQuality) {
+        outcome.fittedInto = target;
+        outcome.lookQuality = lookQuality;
+        brLog(
+            QStringLiteral("Quality %1 for %2 to fit into %3 bytes, below the %4 that look %5 asks")
+                .arg(fit.quality)
+                .arg(source)
+                .arg(target)
+                .arg(lookQuality)
+                .arg(look));
+        return Done::LowerQuality;
+    }
+    if (look == 0 && target > 0 && fit.quality < highest) {
         outcome.fittedInto = target;
         brLog(QStringLiteral("Quality %1 for %2 to fit into %3 bytes")
                   .arg(fit.quality)

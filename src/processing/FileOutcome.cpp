@@ -61,6 +61,8 @@ QString outcomeHow(const FileOutcome& o)
         return QCoreApplication::translate("FileOutcome",
                                            "kept its image data, losslessly optimised");
     case FileOutcome::Kind::Encoded:
+        if (o.lookTarget > 0)
+            return lookText(o);
         if (o.fittedInto > 0)
             // The target in the kB of 1024 bytes it is given in.
             return QCoreApplication::translate("FileOutcome", "quality %1 to fit %2 kB")
@@ -75,6 +77,40 @@ QString outcomeHow(const FileOutcome& o)
         break;
     }
     return {};
+}
+
+QString lookScoreText(double score)
+{
+    // Truncated, never rounded up to a look not reached: 79.96 reads 79.9, not 80.0.
+    return QLocale().toString(std::floor(score * 10.0) / 10.0, 'f', 1);
+}
+
+QString lookText(const FileOutcome& o)
+{
+    if (o.lookTarget <= 0)
+        return {};
+    if (o.tooSmallForLook)
+        return QCoreApplication::translate("FileOutcome",
+                                           "quality %1, too small to measure its look")
+            .arg(o.quality);
+    if (!o.look)
+        return {};
+    if (o.fittedInto > 0)
+        return QCoreApplication::translate("FileOutcome",
+                                           "quality %1 to fit %2 kB, look %3 (%4 asked)")
+            .arg(o.quality)
+            .arg(o.fittedInto / 1024)
+            .arg(lookScoreText(*o.look))
+            .arg(o.lookTarget);
+    if (*o.look < o.lookTarget)
+        return QCoreApplication::translate("FileOutcome", "look %1 not reached (%2 at quality %3)")
+            .arg(o.lookTarget)
+            .arg(lookScoreText(*o.look))
+            .arg(o.quality);
+    return QCoreApplication::translate("FileOutcome", "quality %1 for look %2 (%3)")
+        .arg(o.quality)
+        .arg(o.lookTarget)
+        .arg(lookScoreText(*o.look));
 }
 
 QString outcomeLine(const FileOutcome& o)

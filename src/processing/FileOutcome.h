@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 namespace brelin {
 
 struct FileOutcome
@@ -29,6 +31,12 @@ struct FileOutcome
     int quality = 0;
     qint64 fittedInto = 0; // the size target it was lowered to fit
     bool atSourceQuality = false;
+    // Automatic quality: the look asked (0: off) and the result's, where it was measured.
+    int lookTarget = 0;
+    std::optional<double> look;
+    bool tooSmallForLook = false; // under 8 pixels a side: written at the highest quality
+    // The look needed quality lookQuality; the size target lowered it (fittedInto).
+    int lookQuality = 0;
     // The destination existed before the run (in a dry run: would be replaced).
     bool replaces = false;
     // The result's bytes, in a dry run that keeps them (the compare view's).
@@ -49,8 +57,17 @@ QString sizeAfterText(qint64 before, qint64 after);
 
 // What was done to a processed file's image data, when there is more to say than "encoded
 // at the quality asked": "quality 57 to fit 200 kB", "quality 60, the photo's own", "kept
-// its image data"; empty otherwise. Translated.
+// its image data", "quality 71 for look 80 (80.4)", "look 90 not reached (88.1 at quality
+// 96)"; empty otherwise. Translated.
 QString outcomeHow(const FileOutcome& outcome);
+
+// The part of outcomeHow that tells the look: "quality 71 for look 80 (80.4)", "look 90 not
+// reached (88.1 at quality 96)", "quality 57 to fit 200 kB, look 74.2 (80 asked)" or "too
+// small to measure its look"; empty when automatic quality was off. Translated.
+QString lookText(const FileOutcome& outcome);
+
+// A score as the user reads it: one decimal, in the user's locale.
+QString lookScoreText(double score);
 
 // The list's line for a file after a run: "→ 1920 × 1446 · 412 kB (−91 %)", with
 // " · quality 57 to fit 200 kB", " · quality 60, the photo's own" or " · kept its image

@@ -24,7 +24,9 @@ SizeFit fitToSize(qint64 target, JpegReencoder& encoder, QualitySearch& search, 
     const qint64 added = whole - firstPrimary;
     fit.smallest = whole;
     const bool firstFits = whole <= target;
-    search.answer(firstFits);
+    // `first` may lie above the search's range (the quality a look asked for).
+    if (first == search.next())
+        search.answer(firstFits);
     int bestQuality = firstFits ? first : 0; // `made` holds it
     std::optional<std::vector<uint8_t>> best;
     // Qualities whose results were not made, their image counted larger than the target

@@ -20,7 +20,7 @@ struct SizeFit
 };
 
 // `made` holds the whole result (kept markers and gain map in) at `first`, the search's
-// first quality, whose image alone had `firstPrimary` bytes. What the markers and the map
+// first quality (or one above its range that does not fit), whose image alone had `firstPrimary` bytes. What the markers and the map
 // add is the same at every quality, so the other qualities are judged by their images (one
 // counted larger than the room left is not made); `complete` adds them to the one that is
 // written, which is then checked again. On Fits,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/SettingsRecord.h"
 
+#include "platform/BRLog.h"
+
 #include <cmath>
 #include <limits>
 
@@ -29,7 +31,7 @@ const QStringList& settingsKeys()
         key::RemoveICC,          key::RemoveITPC,    key::RemoveComment,    key::RemoveOthers,
         key::RemoveGainMap,      key::ScalingFactor, key::ScalingFixedType, key::ScalingType,
         key::ScalingFixedValue,  key::KeepIcon,      key::Suffix,           key::Path,
-        key::CustomPath,         key::KeepFolders};
+        key::CustomPath,         key::KeepFolders,   key::TargetLook};
     return keys;
 }
 
@@ -56,7 +58,8 @@ QVariantMap initialRecord()
             {key::Suffix, QStringLiteral("-small")},
             {key::Path, QString()},
             {key::CustomPath, 0},
-            {key::KeepFolders, 0}};
+            {key::KeepFolders, 0},
+            {key::TargetLook, 0}};
 }
 
 int recordInt(const QVariantMap& record, const QString& key)
@@ -106,6 +109,20 @@ QString recordString(const QVariantMap& record, const QString& key)
 bool recordFlag(const QVariantMap& record, const QString& key)
 {
     return recordInt(record, key) == 1;
+}
+
+int recordLook(const QVariantMap& record, bool log)
+{
+    const int look = recordInt(record, key::TargetLook);
+    if (look >= kLowestLook && look <= kHighestLook)
+        return look;
+    if (look != 0 && log)
+        brLog(QStringLiteral("TargetLook %1 is not a look from %2 to %3: each photo is encoded at "
+                             "its quality")
+                  .arg(record.value(key::TargetLook).toString())
+                  .arg(kLowestLook)
+                  .arg(kHighestLook));
+    return 0;
 }
 
 } // namespace brelin

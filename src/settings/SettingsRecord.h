@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The processing settings record: the twenty-two named values that describe one run.
+// The processing settings record: the twenty-three named values that describe one run.
 // Flags and codes are int, ScalingFactor is double, Suffix and Path are QString.
 #pragma once
 
@@ -34,9 +34,17 @@ inline const QString Suffix = QStringLiteral("Suffix");
 inline const QString Path = QStringLiteral("Path");
 inline const QString CustomPath = QStringLiteral("CustomPath");
 inline const QString KeepFolders = QStringLiteral("KeepFolders"); // missing: 0, flat
+// The look each photo is encoded for, an SSIMULACRA 2 score from 30 to 95: the lowest
+// quality whose result scores it. 0 or missing: off, every photo at Quality.
+inline const QString TargetLook = QStringLiteral("TargetLook");
 } // namespace key
 
-// The twenty-two keys in the order the panel reads its controls. A QVariantMap keeps its
+// The looks the panel and brelin-batch name, on the metric's own scale.
+enum LookLevel { LookHigh = 70, LookVeryHigh = 80, LookVisuallyLossless = 90 };
+constexpr int kLowestLook = 30;
+constexpr int kHighestLook = 95;
+
+// The twenty-three keys in the order the panel reads its controls. A QVariantMap keeps its
 // keys sorted; writers that want the panel's order iterate over this list.
 const QStringList& settingsKeys();
 
@@ -72,5 +80,8 @@ double recordDouble(const QVariantMap& record, const QString& key);
 QString recordString(const QVariantMap& record, const QString& key);
 // Exactly 1 is on; anything else, a missing key included, is off.
 bool recordFlag(const QVariantMap& record, const QString& key);
+// TargetLook when it is a look from 30 to 95, else 0 (off). With `log`, a value that is
+// neither 0 nor such a look says so in the log.
+int recordLook(const QVariantMap& record, bool log = false);
 
 } // namespace brelin
