@@ -17,32 +17,67 @@
 <context>
     <name>BRController</name>
     <message>
-        <location filename="../../src/ui/BRController.cpp" line="280"/>
+        <location filename="../../src/ui/BRController.cpp" line="84"/>
+        <source>Visually lossless</source>
+        <translation>Sans perte visible</translation>
+    </message>
+    <message>
+        <location filename="../../src/ui/BRController.cpp" line="85"/>
+        <source>No difference even when flicking between the original and the result</source>
+        <translation>Aucune différence, même en passant vite de l’original au résultat</translation>
+    </message>
+    <message>
+        <location filename="../../src/ui/BRController.cpp" line="87"/>
+        <source>Very high</source>
+        <translation>Très haute</translation>
+    </message>
+    <message>
+        <location filename="../../src/ui/BRController.cpp" line="87"/>
+        <source>No difference side by side at full size</source>
+        <translation>Aucune différence côte à côte, en taille réelle</translation>
+    </message>
+    <message>
+        <location filename="../../src/ui/BRController.cpp" line="88"/>
+        <source>High</source>
+        <translation>Haute</translation>
+    </message>
+    <message>
+        <location filename="../../src/ui/BRController.cpp" line="88"/>
+        <source>A close look finds small differences; fine for the web and mail</source>
+        <translation>Un œil attentif voit de petites différences ; bien pour le web et le courriel</translation>
+    </message>
+    <message>
+        <location filename="../../src/ui/BRController.cpp" line="306"/>
+        <source>Look %1</source>
+        <translation>Aspect %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/ui/BRController.cpp" line="318"/>
         <source>Same as original</source>
         <translation>Identique à l’original</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRController.cpp" line="295"/>
+        <location filename="../../src/ui/BRController.cpp" line="333"/>
         <source>Choose the Output Folder</source>
         <translation>Choisir le dossier de sortie</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRController.cpp" line="299"/>
+        <location filename="../../src/ui/BRController.cpp" line="337"/>
         <source>Choose</source>
         <translation>Choisir</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRController.cpp" line="313"/>
+        <location filename="../../src/ui/BRController.cpp" line="351"/>
         <source>Readme</source>
         <translation>LisezMoi</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRController.cpp" line="320"/>
+        <location filename="../../src/ui/BRController.cpp" line="358"/>
         <source>About Brelin</source>
         <translation>À propos de Brelin</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRController.cpp" line="321"/>
+        <location filename="../../src/ui/BRController.cpp" line="359"/>
         <source>&lt;h3&gt;Brelin %1&lt;/h3&gt;&lt;p&gt;Makes JPEG images smaller in batches.&lt;/p&gt;&lt;p&gt;Brelin is free software: you can redistribute it and/or modify it under the terms of the GNU General Public License, version 3 or (at your option) any later version (GPL-3.0-or-later). It comes with no warranty.&lt;/p&gt;</source>
         <translation>&lt;h3&gt;Brelin %1&lt;/h3&gt;&lt;p&gt;Réduit des images JPEG par lots.&lt;/p&gt;&lt;p&gt;Brelin est un logiciel libre : vous pouvez le redistribuer et le modifier selon les termes de la Licence publique générale GNU, version 3 ou (à votre choix) toute version ultérieure (GPL-3.0-or-later). Il est fourni sans aucune garantie.&lt;/p&gt;</translation>
     </message>
@@ -270,97 +305,92 @@
         <translation>Décoder et encoder de nouveau chaque image ; toujours actif quand l’image est redimensionnée</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="384"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="413"/>
         <source>Smaller file</source>
         <translation>Fichier plus léger</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="391"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="420"/>
         <source>Better image</source>
         <translation>Meilleure image</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="463"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="492"/>
         <source>Metadata</source>
         <translation>Métadonnées</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="475"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="504"/>
         <source>Camera settings, date, GPS position and thumbnail (APP1)</source>
         <translation>Réglages de l’appareil, date, position GPS et vignette (APP1)</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="485"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="514"/>
         <source>Captions, keywords and credits (APP13)</source>
         <translation>Légendes, mots-clés et crédits (APP13)</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="495"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="524"/>
         <source>The colour profile (APP2)</source>
         <translation>Le profil de couleurs (APP2)</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="512"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="541"/>
         <source>Remove other markers</source>
         <translation>Retirer les autres marqueurs</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="515"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="544"/>
         <source>APP0, APP3, APP12 and APP14 segments</source>
         <translation>Segments APP0, APP3, APP12 et APP14</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="535"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="564"/>
         <source>Output</source>
         <translation>Sortie</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="544"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="573"/>
         <source>Add a suffix to the name:</source>
         <translation>Ajouter un suffixe au nom :</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="550"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="579"/>
         <source>Keep the original: the result gets this text before its extension</source>
         <translation>Garder l’original : le résultat reçoit ce texte avant son extension</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="564"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="593"/>
         <source>Save into a folder:</source>
         <translation>Enregistrer dans un dossier :</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="567"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="596"/>
         <source>Write the results into this folder instead of beside the originals</source>
         <translation>Écrire les résultats dans ce dossier plutôt qu’à côté des originaux</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="574"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="603"/>
         <source>Same as original</source>
         <translation>Identique à l’original</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="581"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="610"/>
         <source>Choose…</source>
         <translation>Choisir…</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="601"/>
-        <source>Icon</source>
-        <translation>Icône</translation>
-    </message>
-    <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="613"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="649"/>
         <source>Keep the original&apos;s custom icon</source>
         <translation>Garder l’icône personnalisée de l’original</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="629"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="654"/>
         <source>Remove the custom icon</source>
         <translation>Retirer l’icône personnalisée</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="642"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="659"/>
         <source>Make an icon from the image</source>
         <translation>Faire une icône à partir de l’image</translation>
     </message>
@@ -415,227 +445,252 @@
         <translation>le grand côté, s’il est plus grand</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="401"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="343"/>
+        <source>Automatic: the smallest file at the look chosen</source>
+        <translation>Automatique : le plus petit fichier à l’aspect choisi</translation>
+    </message>
+    <message>
+        <location filename="../../src/ui/BRMainWindow.ui" line="349"/>
+        <source>For each photo, the lowest quality whose result still looks like the original at the level below, as SSIMULACRA 2 measures it; the slider&apos;s quality is set aside meanwhile</source>
+        <translation>Pour chaque photo, la qualité la plus basse dont le résultat ressemble encore à l’original au niveau ci-dessous, tel que SSIMULACRA 2 le mesure ; la qualité du curseur est mise de côté pendant ce temps</translation>
+    </message>
+    <message>
+        <location filename="../../src/ui/BRMainWindow.ui" line="356"/>
+        <source>Look:</source>
+        <translation>Aspect :</translation>
+    </message>
+    <message>
+        <location filename="../../src/ui/BRMainWindow.ui" line="430"/>
         <source>At most</source>
         <translation>Au plus</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="404"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="433"/>
         <source>Lower the quality, for each photo, until the result is no larger than this</source>
         <translation>Baisser la qualité, photo par photo, jusqu’à ce que le résultat ne dépasse pas cette taille</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="411"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="440"/>
         <source> kB</source>
         <translation> Ko</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="423"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="452"/>
         <source>The largest result, in kB of 1024 bytes; the quality above is the highest allowed</source>
         <translation>Le plus grand résultat, en Ko de 1024 octets ; la qualité ci-dessus est la plus haute permise</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="430"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="459"/>
         <source>Allow a higher quality than the photo has</source>
         <translation>Permettre une qualité supérieure à celle de la photo</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="433"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="462"/>
         <source>Encode at the quality asked even where the photo was saved at a lower one: the file grows, the look does not</source>
         <translation>Encoder à la qualité demandée même si la photo a été enregistrée à une qualité inférieure : le fichier grossit, l’aspect reste le même</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="440"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="469"/>
         <source>Baseline JPEG (for old devices)</source>
         <translation>JPEG séquentiel (pour les anciens appareils)</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="443"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="472"/>
         <source>One sequential scan, as every decoder reads it; progressive scans are usually smaller</source>
         <translation>Un seul balayage séquentiel, que tout décodeur lit ; les balayages progressifs sont en général plus petits</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="450"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="479"/>
         <source>Copy image data byte for byte</source>
         <translation>Copier les données d’image octet par octet</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="453"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="482"/>
         <source>Where image data are copied, keep them as they are instead of rewriting them losslessly smaller</source>
         <translation>Là où les données d’image sont copiées, les garder telles quelles au lieu de les réécrire plus petites sans perte</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="472"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="501"/>
         <source>Remove EXIF</source>
         <translation>Retirer l’EXIF</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="482"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="511"/>
         <source>Remove IPTC</source>
         <translation>Retirer l’IPTC</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="492"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="521"/>
         <source>Remove ICC profile</source>
         <translation>Retirer le profil ICC</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="502"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="531"/>
         <source>Remove comment</source>
         <translation>Retirer le commentaire</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="505"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="534"/>
         <source>The JPEG comment text (COM)</source>
         <translation>Le texte du commentaire JPEG (COM)</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="522"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="551"/>
         <source>Remove HDR gain map</source>
         <translation>Retirer la carte de gain HDR</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="525"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="554"/>
         <source>The second image of an HDR photo, which brightens its highlights on HDR screens</source>
         <translation>La seconde image d’une photo HDR, qui éclaircit ses hautes lumières sur les écrans HDR</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="588"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="617"/>
         <source>Keep the folders&apos; structure</source>
         <translation>Garder la structure des dossiers</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="591"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="620"/>
         <source>A photo from a folder of the list goes into that folder&apos;s name and its path below it</source>
         <translation>Une photo d’un dossier de la liste va dans le nom de ce dossier et son chemin en dessous</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="675"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="629"/>
+        <source>Icon:</source>
+        <translation>Icône :</translation>
+    </message>
+    <message>
+        <location filename="../../src/ui/BRMainWindow.ui" line="645"/>
+        <source>The custom icon a file manager shows for the result</source>
+        <translation>L’icône personnalisée qu’un gestionnaire de fichiers montre pour le résultat</translation>
+    </message>
+    <message>
+        <location filename="../../src/ui/BRMainWindow.ui" line="692"/>
         <source>&amp;File</source>
         <translation>&amp;Fichier</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="684"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="701"/>
         <source>&amp;Edit</source>
         <translation>&amp;Édition</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="699"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="716"/>
         <source>&amp;View</source>
         <translation>&amp;Affichage</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="709"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="726"/>
         <source>&amp;Help</source>
         <translation>Ai&amp;de</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="727"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="744"/>
         <source>&amp;Process</source>
         <translation>&amp;Traiter</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="732"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="749"/>
         <source>&amp;Add Photos and Folders…</source>
         <translation>&amp;Ajouter des photos et des dossiers…</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="737"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="754"/>
         <source>&amp;Remove from List</source>
         <translation>&amp;Retirer de la liste</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="742"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="759"/>
         <source>Remove A&amp;ll</source>
         <translation>Retirer t&amp;out</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="747"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="764"/>
         <source>&amp;Quit</source>
         <translation>&amp;Quitter</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="755"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="772"/>
         <source>Cu&amp;t</source>
         <translation>Co&amp;uper</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="760"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="777"/>
         <source>&amp;Copy</source>
         <translation>&amp;Copier</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="765"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="782"/>
         <source>&amp;Paste</source>
         <translation>C&amp;oller</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="770"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="787"/>
         <source>Select &amp;All</source>
         <translation>&amp;Tout sélectionner</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="775"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="792"/>
         <source>Pr&amp;eferences…</source>
         <translation>Pré&amp;férences…</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="783"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="800"/>
         <source>&amp;Full Screen</source>
         <translation>&amp;Plein écran</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="788"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="805"/>
         <source>Show &amp;Info</source>
         <translation>Afficher les &amp;infos</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="791"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="808"/>
         <source>Ctrl+I</source>
         <translation>Ctrl+I</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="796"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="813"/>
         <source>Open Quick Look panel</source>
         <translation>Ouvrir le panneau Coup d’œil</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="799"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="816"/>
         <source>Ctrl+Y</source>
         <translation>Ctrl+Y</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="804"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="821"/>
         <source>&amp;Compare</source>
         <translation>&amp;Comparer</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="807"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="824"/>
         <source>Ctrl+K</source>
         <translation>Ctrl+K</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="812"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="829"/>
         <source>Brelin &amp;Website</source>
         <translation>&amp;Site web de Brelin</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="817"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="834"/>
         <source>&amp;Contact the Author…</source>
         <translation>&amp;Contacter l’auteur…</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="822"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="839"/>
         <source>&amp;Donate…</source>
         <translation>&amp;Faire un don…</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="827"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="844"/>
         <source>Brelin &amp;Help</source>
         <translation>&amp;Aide de Brelin</translation>
     </message>
     <message>
-        <location filename="../../src/ui/BRMainWindow.ui" line="832"/>
+        <location filename="../../src/ui/BRMainWindow.ui" line="849"/>
         <source>&amp;About Brelin</source>
         <translation>À &amp;propos de Brelin</translation>
     </message>
@@ -664,40 +719,48 @@
 <context>
     <name>BRProcessor</name>
     <message>
-        <location filename="../../src/processing/BRProcessor.cpp" line="61"/>
+        <location filename="../../src/processing/BRProcessor.cpp" line="64"/>
         <source>No output folder is chosen.</source>
         <translation>Aucun dossier de destination n’est choisi.</translation>
     </message>
     <message>
-        <location filename="../../src/processing/BRProcessor.cpp" line="68"/>
+        <location filename="../../src/processing/BRProcessor.cpp" line="71"/>
         <source>The existing file was kept: you chose not to replace it.</source>
         <translation>Le fichier existant a été gardé : vous avez choisi de ne pas le remplacer.</translation>
     </message>
     <message>
-        <location filename="../../src/processing/BRProcessor.cpp" line="216"/>
+        <location filename="../../src/processing/BRProcessor.cpp" line="219"/>
         <source>The temporary folder cannot be created.</source>
         <translation>Le dossier temporaire ne peut pas être créé.</translation>
     </message>
     <message>
-        <location filename="../../src/processing/BRProcessor.cpp" line="394"/>
-        <location filename="../../src/processing/SizeTarget.cpp" line="67"/>
+        <location filename="../../src/processing/BRProcessor.cpp" line="456"/>
+        <location filename="../../src/processing/LookEncode.cpp" line="84"/>
+        <location filename="../../src/processing/LookEncode.cpp" line="117"/>
+        <location filename="../../src/processing/SizeTarget.cpp" line="86"/>
         <source>The temporary folder cannot be written.</source>
         <translation>Impossible d’écrire dans le dossier temporaire.</translation>
     </message>
     <message>
-        <location filename="../../src/processing/BRProcessor.cpp" line="431"/>
+        <location filename="../../src/processing/BRProcessor.cpp" line="493"/>
         <source>The temporary folder cannot be read.</source>
         <translation>Le dossier temporaire ne peut pas être lu.</translation>
     </message>
     <message>
-        <location filename="../../src/processing/BRProcessor.cpp" line="473"/>
+        <location filename="../../src/processing/BRProcessor.cpp" line="535"/>
         <source>The file could not be processed.</source>
         <translation>Le fichier n’a pas pu être traité.</translation>
     </message>
     <message>
-        <location filename="../../src/processing/SizeTarget.cpp" line="95"/>
+        <location filename="../../src/processing/SizeTarget.cpp" line="115"/>
         <source>At this size the smallest result is %1 kB, more than the %2 kB asked.</source>
         <translation>À cette taille, le plus petit résultat fait %1 Ko, plus que les %2 Ko demandés.</translation>
+    </message>
+    <message>
+        <location filename="../../src/processing/LookEncode.cpp" line="49"/>
+        <location filename="../../src/processing/LookEncode.cpp" line="107"/>
+        <source>The result&apos;s look cannot be measured.</source>
+        <translation>L’aspect du résultat ne peut pas être mesuré.</translation>
     </message>
 </context>
 <context>
@@ -711,78 +774,78 @@
 <context>
     <name>CompareWindow</name>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="18"/>
-        <location filename="../../src/ui/CompareWindow.cpp" line="130"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="19"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="135"/>
         <source>Compare</source>
         <translation>Comparer</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="30"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="31"/>
         <source>Side by Side</source>
         <translation>Côte à côte</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="30"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="31"/>
         <source>The original on the left, the result on the right</source>
         <translation>L’original à gauche, le résultat à droite</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="31"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="32"/>
         <source>Divider</source>
         <translation>Séparateur</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="32"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="33"/>
         <source>The original left of the divider, the result right of it; drag the divider to move it</source>
         <translation>L’original à gauche du séparateur, le résultat à droite ; faites glisser le séparateur pour le déplacer</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="40"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="41"/>
         <source>Fit</source>
         <translation>Ajuster</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="40"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="41"/>
         <source>Zoom to fit (0)</source>
         <translation>Zoom ajusté à la fenêtre (0)</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="41"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="42"/>
         <source>100 %</source>
         <translation>100 %</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="41"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="42"/>
         <source>One pixel of the result per screen pixel (1)</source>
         <translation>Un pixel du résultat par pixel de l’écran (1)</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="42"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="43"/>
         <source>200 %</source>
         <translation>200 %</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="42"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="43"/>
         <source>Two screen pixels per pixel of the result (2)</source>
         <translation>Deux pixels de l’écran par pixel du résultat (2)</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="88"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="93"/>
         <source>%1 %</source>
         <translation>%1 %</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="110"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="115"/>
         <source>The result cannot be shown.</source>
         <translation>Le résultat ne peut pas être affiché.</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="117"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="122"/>
         <source>Compare — %1</source>
         <translation>Comparer — %1</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="137"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="142"/>
         <source>Updating…</source>
         <translation>Mise à jour…</translation>
     </message>
@@ -828,7 +891,7 @@
 <context>
     <name>FileOutcome</name>
     <message>
-        <location filename="../../src/compare/PhotoComparison.cpp" line="83"/>
+        <location filename="../../src/compare/PhotoComparison.cpp" line="86"/>
         <location filename="../../src/processing/FileOutcome.cpp" line="59"/>
         <source>kept its image data</source>
         <translation>données d’image conservées</translation>
@@ -839,14 +902,34 @@
         <translation>données d’image conservées, optimisées sans perte</translation>
     </message>
     <message>
-        <location filename="../../src/processing/FileOutcome.cpp" line="66"/>
+        <location filename="../../src/processing/FileOutcome.cpp" line="68"/>
         <source>quality %1 to fit %2 kB</source>
         <translation>qualité %1 pour tenir en %2 Ko</translation>
     </message>
     <message>
-        <location filename="../../src/processing/FileOutcome.cpp" line="70"/>
+        <location filename="../../src/processing/FileOutcome.cpp" line="72"/>
         <source>quality %1, the photo&apos;s own</source>
         <translation>qualité %1, celle de la photo</translation>
+    </message>
+    <message>
+        <location filename="../../src/processing/FileOutcome.cpp" line="94"/>
+        <source>quality %1, too small to measure its look</source>
+        <translation>qualité %1, trop petite pour en mesurer l’aspect</translation>
+    </message>
+    <message>
+        <location filename="../../src/processing/FileOutcome.cpp" line="100"/>
+        <source>quality %1 to fit %2 kB, look %3 (%4 asked)</source>
+        <translation>qualité %1 pour tenir en %2 Ko, aspect %3 (%4 demandé)</translation>
+    </message>
+    <message>
+        <location filename="../../src/processing/FileOutcome.cpp" line="107"/>
+        <source>look %1 not reached (%2 at quality %3)</source>
+        <translation>aspect %1 non atteint (%2 à la qualité %3)</translation>
+    </message>
+    <message>
+        <location filename="../../src/processing/FileOutcome.cpp" line="111"/>
+        <source>quality %1 for look %2 (%3)</source>
+        <translation>qualité %1 pour l’aspect %2 (%3)</translation>
     </message>
 </context>
 <context>
@@ -1005,24 +1088,23 @@
         <translation>Le fichier est illisible.</translation>
     </message>
     <message>
-        <location filename="../../src/processing/JpegReencoder.cpp" line="202"/>
+        <location filename="../../src/processing/JpegReencoder.cpp" line="204"/>
         <source>The settings give the image no usable size.</source>
         <translation>Les réglages ne donnent à l’image aucune taille utilisable.</translation>
     </message>
     <message>
-        <location filename="../../src/processing/JpegReencoder.cpp" line="243"/>
+        <location filename="../../src/processing/JpegReencoder.cpp" line="236"/>
         <source>The image cannot be scaled.</source>
         <translation>L’image ne peut pas être redimensionnée.</translation>
     </message>
     <message>
-        <location filename="../../src/processing/JpegReencoder.cpp" line="239"/>
-        <location filename="../../src/processing/JpegReencoder.cpp" line="345"/>
+        <location filename="../../src/processing/JpegReencoder.cpp" line="232"/>
+        <location filename="../../src/processing/JpegReencoder.cpp" line="344"/>
         <source>The image cannot be encoded.</source>
         <translation>L’image ne peut pas être encodée.</translation>
     </message>
     <message>
-        <location filename="../../src/processing/JpegReencoder.cpp" line="219"/>
-        <location filename="../../src/processing/JpegReencoder.cpp" line="231"/>
+        <location filename="../../src/processing/JpegReencoder.cpp" line="213"/>
         <source>The temporary folder cannot be written.</source>
         <translation>Impossible d’écrire dans le dossier temporaire.</translation>
     </message>
@@ -1066,22 +1148,22 @@
 <context>
     <name>PhotoComparison</name>
     <message>
-        <location filename="../../src/compare/PhotoComparison.cpp" line="62"/>
+        <location filename="../../src/compare/PhotoComparison.cpp" line="65"/>
         <source>Original</source>
         <translation>Original</translation>
     </message>
     <message>
-        <location filename="../../src/compare/PhotoComparison.cpp" line="72"/>
+        <location filename="../../src/compare/PhotoComparison.cpp" line="75"/>
         <source>Result</source>
         <translation>Résultat</translation>
     </message>
     <message>
-        <location filename="../../src/compare/PhotoComparison.cpp" line="74"/>
+        <location filename="../../src/compare/PhotoComparison.cpp" line="77"/>
         <source>Result: not made</source>
         <translation>Résultat : non produit</translation>
     </message>
     <message>
-        <location filename="../../src/compare/PhotoComparison.cpp" line="81"/>
+        <location filename="../../src/compare/PhotoComparison.cpp" line="84"/>
         <source>quality %1</source>
         <translation>qualité %1</translation>
     </message>
@@ -1363,7 +1445,7 @@
         <translation>L’image est trop grande : elle a plus de 268 millions de pixels.</translation>
     </message>
     <message>
-        <location filename="../../src/processing/UnreadableReason.cpp" line="36"/>
+        <location filename="../../src/processing/UnreadableReason.cpp" line="37"/>
         <source>The file is not a readable JPEG image.</source>
         <translation>Le fichier n’est pas une image JPEG lisible.</translation>
     </message>

@@ -87,7 +87,8 @@ QString lookScoreText(double score)
 
 QString lookText(const FileOutcome& o)
 {
-    if (o.lookTarget <= 0)
+    // Image data kept as they were look as they did: only an encode has a look to tell.
+    if (o.lookTarget <= 0 || o.kind != FileOutcome::Kind::Encoded)
         return {};
     if (o.tooSmallForLook)
         return QCoreApplication::translate("FileOutcome",

@@ -71,8 +71,11 @@ int LookSearch::plan() const
                     slope = measured;
             }
         }
+        // At least doubling while the scores stay on one side, so that a plateau is
+        // crossed in a few steps.
         const double steps = (target_ - score) / slope;
-        const int step = int(std::clamp(std::ceil(std::abs(steps) - 1e-9), 1.0, 25.0));
+        const double least = double(1 << std::min(sameEnd_ - 1, 4));
+        const int step = int(std::clamp(std::ceil(std::abs(steps) - 1e-9), least, 25.0));
         q = score >= target_ ? from - step : from + step;
     }
     return std::clamp(q, lo, hi);

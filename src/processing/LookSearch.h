@@ -2,7 +2,8 @@
 // The search for a look: the lowest quality in [1, highest] whose result scores at least
 // the target. The score rises with the quality, though not strictly, so the answer is what
 // this rule finds, the same on every machine: from a first guess it steps by the slope the
-// scores show until the target is bracketed, then takes the secant between the bracket's
+// scores show (at least doubling the step while they stay on one side) until the target is
+// bracketed, then takes the secant between the bracket's
 // ends (the middle when one end has held twice in a row), until the bracket's ends are
 // neighbours: the one above is the answer.
 #pragma once

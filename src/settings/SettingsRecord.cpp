@@ -62,6 +62,13 @@ QVariantMap initialRecord()
             {key::TargetLook, 0}};
 }
 
+QVariantMap firstStartRecord()
+{
+    QVariantMap record = initialRecord();
+    record.insert(key::TargetLook, int(LookVeryHigh));
+    return record;
+}
+
 int recordInt(const QVariantMap& record, const QString& key)
 {
     const QVariant v = record.value(key);
@@ -116,7 +123,10 @@ int recordLook(const QVariantMap& record, bool log)
     const int look = recordInt(record, key::TargetLook);
     if (look >= kLowestLook && look <= kHighestLook)
         return look;
-    if (look != 0 && log)
+    // 0 is off; anything else that is not a look (a number out of range, a text) too, said.
+    bool number = false;
+    const bool zero = record.value(key::TargetLook).toString().trimmed().toDouble(&number) == 0;
+    if (log && record.contains(key::TargetLook) && !(number && zero))
         brLog(QStringLiteral("TargetLook %1 is not a look from %2 to %3: each photo is encoded at "
                              "its quality")
                   .arg(record.value(key::TargetLook).toString())

@@ -67,10 +67,13 @@ enum ScalingFixedCode {
 // KeepIcon codes.
 enum IconCode { IconFromSource = 0, IconRemove = 1, IconFromImage = 2 };
 
-// The settings panel's initial values: shrink the longer side to 1920 pixels (never
-// enlarge) at quality 80, keep every marker and the icon, write "-small" beside the
-// original.
+// What brelin-batch starts from: shrink the longer side to 1920 pixels (never enlarge)
+// at quality 80, keep every marker and the icon, write "-small" beside the original.
 QVariantMap initialRecord();
+// The settings panel's values at the window's first start, from which the preset
+// "Default" is made: the same, with each photo's quality chosen for the look Very high.
+// (Scripts keep the fixed quality they were written against.)
+QVariantMap firstStartRecord();
 
 // Readers with the record's conventions: a missing key reads as 0, 0.0 or "";
 // a number of any kind is read by value, a real truncated toward zero where an

@@ -51,10 +51,10 @@ BRController::BRController(QObject* parent)
 {
     setupUi(mainWindow.get());
     takeTagsAsIds(scalingType);
-    takeTagsAsIds(iconChoice);
-    // The pop-up's items stand in code order; their tags equal their positions.
-    for (int i = 0; i < scalingFixedType->count(); ++i)
-        scalingFixedType->setItemData(i, i);
+    // The pop-ups' items stand in code order; their tags equal their positions.
+    for (QComboBox* popup : {scalingFixedType, keepIcon})
+        for (int i = 0; i < popup->count(); ++i)
+            popup->setItemData(i, i);
 
     filesModel = std::make_unique<BRFileListModel>();
     filesOutline->setModel(filesModel.get());
@@ -75,6 +75,26 @@ BRController::BRController(QObject* parent)
     mainSplit->setStretchFactor(0, 1);
     mainSplit->setStretchFactor(1, 0);
 
+    // The looks by the names the metric's own scale gives them.
+    const struct
+    {
+        QString name, tip;
+        int look;
+    } levels[] = {
+        {tr("Visually lossless"),
+         tr("No difference even when flicking between the original and the result"),
+         int(LookVisuallyLossless)},
+        {tr("Very high"), tr("No difference side by side at full size"), int(LookVeryHigh)},
+        {tr("High"), tr("A close look finds small differences; fine for the web and mail"),
+         int(LookHigh)},
+    };
+    for (const auto& level : levels) {
+        lookLevel->addItem(level.name, level.look);
+        lookLevel->setItemData(lookLevel->count() - 1, level.tip, Qt::ToolTipRole);
+    }
+    selectLook(int(LookVeryHigh));
+    connect(automaticQuality, &QCheckBox::toggled, this, &BRController::refreshQualityControls);
+
     // The slider and the quality field show one value; a record reads the field.
     connect(recompressSlider, &QSlider::valueChanged, qualityValue, &QSpinBox::setValue);
     connect(qualityValue, &QSpinBox::valueChanged, recompressSlider, &QSlider::setValue);
@@ -84,7 +104,7 @@ BRController::BRController(QObject* parent)
         if (!applyingMaxSize)
             maxSizeBytes = kB * 1024;
     });
-    connect(maxSizeOn, &QCheckBox::toggled, this, &BRController::refreshMaxSize);
+    connect(maxSizeOn, &QCheckBox::toggled, this, &BRController::refreshQualityControls);
 
     // User actions only: setting a control from code sends none of these.
     connect(scalingType, &QButtonGroup::idClicked, this, &BRController::scalingTypeDidChange);
@@ -174,11 +194,13 @@ QVariantMap BRController::buildPrefs() const
                   fixedIndex >= 0 ? scalingFixedType->itemData(fixedIndex).toInt() : -1);
     record.insert(key::ScalingType, scalingType->checkedId());
     record.insert(key::ScalingFixedValue, scalingFixedValue->value());
-    record.insert(key::KeepIcon, iconChoice->checkedId());
+    record.insert(key::KeepIcon, keepIcon->currentData().toInt());
     record.insert(key::Suffix, suffixField->text());
     record.insert(key::Path, customPathField->text());
     record.insert(key::CustomPath, stateOf(customPath));
     record.insert(key::KeepFolders, stateOf(keepFolders));
+    record.insert(key::TargetLook,
+                  automaticQuality->isChecked() ? lookLevel->currentData().toInt() : 0);
     return record;
 }
 
@@ -190,6 +212,11 @@ void BRController::setValuesFrom(const QVariantMap& record)
     const int quality = recordInt(record, key::Quality);
     qualityValue->setValue(quality);
     recompressSlider->setValue(quality);
+    // Off keeps the level shown, for when Automatic is turned on again.
+    const int look = recordLook(record, false);
+    automaticQuality->setChecked(look > 0);
+    if (look > 0)
+        selectLook(look);
     const int maxSize = recordInt(record, key::MaxSize);
     maxSizeOn->setChecked(maxSize > 0);
     if (maxSize > 0) {
@@ -215,7 +242,8 @@ void BRController::setValuesFrom(const QVariantMap& record)
         scalingFixedType->setCurrentIndex(position);
     selectById(scalingType, recordInt(record, key::ScalingType));
     scalingFixedValue->setValue(recordInt(record, key::ScalingFixedValue));
-    selectById(iconChoice, recordInt(record, key::KeepIcon));
+    if (const int icon = keepIcon->findData(recordInt(record, key::KeepIcon)); icon >= 0)
+        keepIcon->setCurrentIndex(icon);
     const QString path = recordString(record, key::Path);
     customPathField->setText(path);
     customPathBackup = path;
@@ -240,13 +268,9 @@ void BRController::scalingTypeDidChange()
         scalingFixedType->setEnabled(!byFactor);
         scalingFixedValue->setEnabled(!byFactor);
         recompress->setChecked(true);
-        recompressSlider->setEnabled(true);
-        qualityValue->setEnabled(true);
     }
     scalingFixedTypeLabel->setEnabled(scalingFixedType->isEnabled());
-    smallerFileLabel->setEnabled(recompressSlider->isEnabled());
-    betterImageLabel->setEnabled(recompressSlider->isEnabled());
-    refreshMaxSize();
+    refreshQualityControls();
 }
 
 void BRController::uncheckRecompress()
@@ -254,21 +278,35 @@ void BRController::uncheckRecompress()
     // Scaling always re-encodes, so the box cannot be cleared while a scaling is chosen.
     if (scalingType->checkedId() != KeepSize)
         recompress->setChecked(true);
-    const bool on = recompress->isChecked();
-    recompressSlider->setEnabled(on);
-    qualityValue->setEnabled(on);
-    smallerFileLabel->setEnabled(on);
-    betterImageLabel->setEnabled(on);
-    refreshMaxSize();
+    refreshQualityControls();
 }
 
-void BRController::refreshMaxSize()
+void BRController::refreshQualityControls()
 {
-    // A part of the quality controls; its field only counts while the box is on.
-    const bool quality = recompressSlider->isEnabled();
-    maxSizeOn->setEnabled(quality);
-    allowHigherQuality->setEnabled(quality);
-    maxSizeValue->setEnabled(quality && maxSizeOn->isChecked());
+    // The quality controls count while the box is on; the fixed quality while Automatic
+    // is off, the look while it is on. The size target and the cap hold for both.
+    const bool on = recompress->isChecked();
+    const bool automatic = automaticQuality->isChecked();
+    automaticQuality->setEnabled(on);
+    lookLevelLabel->setEnabled(on && automatic);
+    lookLevel->setEnabled(on && automatic);
+    for (QWidget* fixed : std::initializer_list<QWidget*>{recompressSlider, qualityValue,
+                                                          smallerFileLabel, betterImageLabel})
+        fixed->setEnabled(on && !automatic);
+    maxSizeOn->setEnabled(on);
+    allowHigherQuality->setEnabled(on);
+    maxSizeValue->setEnabled(on && maxSizeOn->isChecked());
+}
+
+void BRController::selectLook(int look)
+{
+    int index = lookLevel->findData(look);
+    if (index < 0) {
+        // A look set elsewhere (a preset, brelin-batch) is kept as it is, by its number.
+        lookLevel->addItem(tr("Look %1").arg(look), look);
+        index = lookLevel->count() - 1;
+    }
+    lookLevel->setCurrentIndex(index);
 }
 
 void BRController::customPathDidChange()

@@ -53,8 +53,9 @@ public:
 public slots:
     void scalingTypeDidChange();
     void uncheckRecompress();
-    // The size target's controls follow the quality controls.
-    void refreshMaxSize();
+    // The fixed quality, the look and the size target follow the recompression box and
+    // the Automatic choice.
+    void refreshQualityControls();
     void customPathDidChange();
     // Opens the window-modal folder chooser for the output folder.
     void getCustomPath();
@@ -170,6 +171,8 @@ private:
     }
     void validateMenus();
     void forwardToFocusedField(const char* slot);
+    // Shows this look in the level pop-up, adding it by its number where no level has it.
+    void selectLook(int look);
 
     std::unique_ptr<QMainWindow> mainWindow;
     std::unique_ptr<BRFileListModel> filesModel;

@@ -42,7 +42,8 @@ QVariantMap record(int quality, const QString& suffix)
             {key::Path, QStringLiteral("/srv/out")},
             {key::CustomPath, 0},
             {key::RemoveGainMap, 1},
-            {key::KeepFolders, 1}};
+            {key::KeepFolders, 1},
+            {key::TargetLook, quality == 65 ? 80 : 0}};
 }
 
 const PresetList kPresets = {

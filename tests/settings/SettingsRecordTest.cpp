@@ -10,7 +10,8 @@
 
 using namespace brelin;
 
-TEST(SettingsRecord, KeysAreTheTwentyTwoInPanelOrder)
+// The look came later: appended, so that older presets read as they did.
+TEST(SettingsRecord, KeysAreThePanelsInOrderThenTheLook)
 {
     QStringList expected;
     for (const char* k : {"HasSuffix",          "Recompress",    "Quality",          "MaxSize",
@@ -18,7 +19,7 @@ TEST(SettingsRecord, KeysAreTheTwentyTwoInPanelOrder)
                           "RemoveICC",          "RemoveITPC",    "RemoveComment",    "RemoveOthers",
                           "RemoveGainMap",      "ScalingFactor", "ScalingFixedType", "ScalingType",
                           "ScalingFixedValue",  "KeepIcon",      "Suffix",           "Path",
-                          "CustomPath",         "KeepFolders"})
+                          "CustomPath",         "KeepFolders",   "TargetLook"})
         expected << QString::fromLatin1(k);
     EXPECT_EQ(settingsKeys(), expected);
 }

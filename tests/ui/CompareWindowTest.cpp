@@ -10,6 +10,7 @@
 #include "support/TestEnv.h"
 #include "ui/BRController.h"
 
+#include <QCheckBox>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSlider>
@@ -62,6 +63,7 @@ TEST_F(CompareWindowTest, ShowsWhatARunWritesForTheNewestSettings)
               writtenByARun(photo, controller.buildPrefs(), dir.path()));
 
     // Changes faster than results are made, the last of them a quality alone.
+    controller.window()->findChild<QCheckBox*>(QStringLiteral("automaticQuality"))->click();
     auto* fitTo = controller.window()->findChild<QSpinBox*>(QStringLiteral("scalingFixedValue"));
     auto* quality = controller.window()->findChild<QSpinBox*>(QStringLiteral("qualityValue"));
     fitTo->setValue(1000);

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -103,7 +104,8 @@ TEST_F(ListLines, EachRowSaysWhatItsPhotoBecame)
     // Fitted into 64 pixels: re-encoded, failed, and the folder's total.
     runWith({{key::ScalingType, ScaleToLength},
              {key::ScalingFixedType, FixedLongerSide},
-             {key::ScalingFixedValue, 64}});
+             {key::ScalingFixedValue, 64},
+             {key::TargetLook, 0}});
     const auto resultLine = [&](const QString& source) {
         const QString made = QFileInfo(source).path() + QLatin1Char('/') +
                              QFileInfo(source).completeBaseName() + QStringLiteral("-small.jpg");
@@ -142,11 +144,23 @@ TEST_F(ListLines, EachRowSaysWhatItsPhotoBecame)
         EXPECT_EQ(lineOf(row.path).second, row.failed);
     }
 
+    const auto removeResults = [&] {
+        for (const QString& made :
+             QDir(dir.filePath(QStringLiteral("album"))).entryList({QStringLiteral("*-small.jpg")}))
+            QFile::remove(dir.filePath(QStringLiteral("album/") + made));
+        QFile::remove(dir.filePath(QStringLiteral("single-small.jpg")));
+    };
+
+    // With a look, the line says the quality it took and the score it measured.
+    removeResults();
+    runWith({{key::ScalingFixedValue, 400}, {key::TargetLook, 70}});
+    const QRegularExpression withLook(QStringLiteral(
+        "^\u2192 400 \u00d7 300 \u00b7 .+ \u00b7 quality \\d+ for look 70 \\(\\d+\\.\\d\\)$"));
+    EXPECT_TRUE(withLook.match(lineOf(single).first).hasMatch())
+        << lineOf(single).first.toStdString();
+
     // At its own size and quality 100, re-encoding makes it larger: the data are kept.
-    for (const QString& made :
-         QDir(dir.filePath(QStringLiteral("album"))).entryList({QStringLiteral("*-small.jpg")}))
-        QFile::remove(dir.filePath(QStringLiteral("album/") + made));
-    QFile::remove(dir.filePath(QStringLiteral("single-small.jpg")));
+    removeResults();
     runWith({{key::ScalingType, KeepSize}, {key::Quality, 100}, {key::AllowHigherQuality, 1}});
     EXPECT_TRUE(lineOf(a).first.endsWith(QStringLiteral(" \u00b7 kept its image data, "
                                                         "losslessly optimised")) ||

@@ -75,7 +75,8 @@ QVariantMap sampleRecord()
             {key::Path, QStringLiteral("/srv/photos/out")},
             {key::CustomPath, 1},
             {key::KeepFolders, 1},
-            {key::MaxSize, 300000}}; // not whole kB: kept to the byte
+            {key::MaxSize, 300000}, // not whole kB: kept to the byte
+            {key::TargetLook, 0}};
 }
 
 } // namespace
@@ -87,8 +88,8 @@ TEST_F(SettingsPanel, InitialRecordNeverOverwritesAPhoto)
     for (const QString& k : settingsKeys())
         EXPECT_TRUE(record.contains(k)) << k.toStdString();
 
-    // The panel starts where brelin-batch starts without options.
-    QVariantMap expected = initialRecord();
+    // The panel starts where brelin-batch starts without options, but for the look.
+    QVariantMap expected = firstStartRecord();
     expected[key::Path] = kPlaceholder;
     EXPECT_EQ(record, expected);
 
@@ -117,6 +118,7 @@ TEST_F(SettingsPanel, DependentControlsFollowTheScalingType)
     auto* recompress = control<QCheckBox>("recompress");
     auto* slider = control<QSlider>("recompressSlider");
     auto* quality = control<QSpinBox>("qualityValue");
+    click(control<QCheckBox>("automaticQuality")); // a fixed quality, so that it counts
 
     // Start from "keep size, no recompression" so that types 1 and 2 must turn it on.
     click(scalingCell(0));
@@ -144,6 +146,7 @@ TEST_F(SettingsPanel, ScalingForcesRecompression)
     auto* recompress = control<QCheckBox>("recompress");
     auto* slider = control<QSlider>("recompressSlider");
     auto* quality = control<QSpinBox>("qualityValue");
+    click(control<QCheckBox>("automaticQuality"));
     for (int tag : {1, 2}) {
         click(scalingCell(tag));
         click(recompress); // the user tries to clear it
@@ -202,9 +205,9 @@ TEST_F(SettingsPanel, KeepSizeWithoutRecompressionDisablesEverythingDependent)
     record.insert(key::ScalingType, 0);
     record.insert(key::Recompress, 0);
     controller.setValuesFrom(record);
-    for (const char* name :
-         {"recompressSlider", "qualityValue", "maxSizeOn", "maxSizeValue", "allowHigherQuality",
-          "scalingFactor", "scalingFixedType", "scalingFixedValue"})
+    for (const char* name : {"recompressSlider", "qualityValue", "maxSizeOn", "maxSizeValue",
+                             "allowHigherQuality", "automaticQuality", "lookLevel", "scalingFactor",
+                             "scalingFixedType", "scalingFixedValue"})
         EXPECT_FALSE(control<QWidget>(name)->isEnabled()) << name;
     // The copy branch still writes image data, so how it writes them stays a choice.
     for (const char* name : {"recompress", "baseline", "keepImageData"})
@@ -227,7 +230,11 @@ TEST_F(SettingsPanel, BuiltAppliedAndBuiltAgainIsEqual)
     keepSizeNoRecompress.insert(key::CustomPath, 0);
     keepSizeNoRecompress.insert(key::Path, kPlaceholder);
 
-    for (const QVariantMap& input : {sampleRecord(), fixedNoRecompress, keepSizeNoRecompress}) {
+    QVariantMap automatic = sampleRecord();
+    automatic.insert(key::TargetLook, 90);
+
+    for (const QVariantMap& input :
+         {sampleRecord(), fixedNoRecompress, keepSizeNoRecompress, automatic}) {
         controller.setValuesFrom(input);
         const QVariantMap first = controller.buildPrefs();
         controller.setValuesFrom(first);
@@ -292,12 +299,68 @@ TEST_F(SettingsPanel, SliderAndQualityFieldMoveTogether)
 {
     auto* slider = control<QSlider>("recompressSlider");
     auto* quality = control<QSpinBox>("qualityValue");
+    click(control<QCheckBox>("automaticQuality"));
     slider->setValue(33);
     EXPECT_EQ(quality->value(), 33);
     quality->setValue(91);
     EXPECT_EQ(slider->value(), 91);
     QTest::keyClick(slider, Qt::Key_Left);
     EXPECT_EQ(controller.buildPrefs().value(key::Quality), 90);
+}
+
+// Automatic takes the look from its pop-up and sets the fixed quality aside without
+// losing it; a look from elsewhere is kept by its number; a value no look has is off.
+TEST_F(SettingsPanel, AutomaticQualityTakesTheLookAndKeepsTheFixedOne)
+{
+    auto* automatic = control<QCheckBox>("automaticQuality");
+    auto* level = control<QComboBox>("lookLevel");
+    auto* slider = control<QSlider>("recompressSlider");
+    ASSERT_TRUE(automatic->isChecked());
+    EXPECT_EQ(level->currentText(), QStringLiteral("Very high"));
+    EXPECT_FALSE(slider->isEnabled());
+    EXPECT_TRUE(control<QWidget>("maxSizeOn")->isEnabled()) << "a size target composes";
+
+    struct Case
+    {
+        const char* what;
+        QVariant look;
+        int recorded;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"visually lossless", 90, 90, "Visually lossless"},
+        {"high", 70, 70, "High"},
+        {"a look of its own", 85, 85, "Look 85"},
+        {"a real", 69.9, 69, "Look 69"},
+        {"off", 0, 0, nullptr},
+        {"below the range", 20, 0, nullptr},
+        {"a text", QStringLiteral("high"), 0, nullptr},
+        {"missing", QVariant(), 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        QVariantMap record = sampleRecord();
+        record.insert(key::Quality, 64);
+        record.remove(key::TargetLook);
+        if (c.look.isValid())
+            record.insert(key::TargetLook, c.look);
+        controller.setValuesFrom(record);
+        const QVariantMap built = controller.buildPrefs();
+        EXPECT_EQ(built.value(key::TargetLook), c.recorded) << c.what;
+        EXPECT_EQ(built.value(key::Quality), 64) << c.what;
+        EXPECT_EQ(automatic->isChecked(), c.recorded > 0) << c.what;
+        EXPECT_EQ(slider->isEnabled(), c.recorded == 0) << c.what;
+        EXPECT_EQ(level->isEnabled(), c.recorded > 0) << c.what;
+        if (c.shown) {
+            EXPECT_EQ(level->currentText(), QString::fromUtf8(c.shown)) << c.what;
+        }
+    }
+
+    // Turned on by hand: the level last shown, the fixed quality unchanged.
+    click(automatic);
+    level->setCurrentIndex(level->findData(70));
+    const QVariantMap built = controller.buildPrefs();
+    EXPECT_EQ(built.value(key::TargetLook), 70);
+    EXPECT_EQ(built.value(key::Quality), 64);
 }
 
 TEST_F(SettingsPanel, FolderChooserIsWindowModalAndFillsTheField)
