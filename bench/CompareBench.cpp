@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The compare window on one photo with the default settings: how long after a change of
-// the settings it shows the new result, drawn (a quality, a fitted size, another photo, a
-// photo passed by on the way to another), and how late a timer on the interface thread
-// fires while the quality slider is dragged over the whole range and back.
+// the settings it shows the new result, drawn (a look, a quality, a fitted size, another
+// photo, a photo passed by on the way to another), and how late a timer on the interface
+// thread fires while the quality slider is dragged over the whole range and back.
 // Usage: brelin-bench-compare PHOTO [OTHER_PHOTO [THIRD_PHOTO]]
 #include "Timing.h"
 #include "filelist/BRFileListModel.h"
@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QSlider>
@@ -82,6 +83,12 @@ int main(int argc, char** argv)
         std::printf("%-28s median %6.1f ms  max %6.1f ms  (%d changes)\n", what, median(ms),
                     *std::max_element(ms.begin(), ms.end()), times);
     };
+    // Automatic first, as a new user starts: each result the lowest quality for its look.
+    auto* level = controller.window()->findChild<QComboBox*>(QStringLiteral("lookLevel"));
+    timed("look changed (Automatic)", 6,
+          [&](int i) { level->setCurrentIndex(level->findData(i % 2 ? 80 : 70)); });
+    controller.window()->findChild<QCheckBox*>(QStringLiteral("automaticQuality"))->click();
+    shown();
     timed("quality changed", 12, [&](int i) { quality->setValue(i % 2 ? 75 : 60); });
     timed("fitted size changed", 8, [&](int i) { fitTo->setValue(i % 2 ? 1920 : 1600); });
     fitTo->setValue(1920);

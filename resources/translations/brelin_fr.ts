@@ -774,78 +774,93 @@
 <context>
     <name>CompareWindow</name>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="19"/>
-        <location filename="../../src/ui/CompareWindow.cpp" line="135"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="20"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="149"/>
         <source>Compare</source>
         <translation>Comparer</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="31"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="32"/>
         <source>Side by Side</source>
         <translation>Côte à côte</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="31"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="32"/>
         <source>The original on the left, the result on the right</source>
         <translation>L’original à gauche, le résultat à droite</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="32"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="33"/>
         <source>Divider</source>
         <translation>Séparateur</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="33"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="34"/>
         <source>The original left of the divider, the result right of it; drag the divider to move it</source>
         <translation>L’original à gauche du séparateur, le résultat à droite ; faites glisser le séparateur pour le déplacer</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="41"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="36"/>
+        <source>Differences</source>
+        <translation>Différences</translation>
+    </message>
+    <message>
+        <location filename="../../src/ui/CompareWindow.cpp" line="37"/>
+        <source>Where the result departs from the original, as the look measures it: yellow where a difference begins to show, red where it is plain to see</source>
+        <translation>Là où le résultat s’écarte de l’original, tel que l’aspect le mesure : jaune où une différence commence à se voir, rouge où elle saute aux yeux</translation>
+    </message>
+    <message>
+        <location filename="../../src/ui/CompareWindow.cpp" line="46"/>
         <source>Fit</source>
         <translation>Ajuster</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="41"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="46"/>
         <source>Zoom to fit (0)</source>
         <translation>Zoom ajusté à la fenêtre (0)</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="42"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="47"/>
         <source>100 %</source>
         <translation>100 %</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="42"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="47"/>
         <source>One pixel of the result per screen pixel (1)</source>
         <translation>Un pixel du résultat par pixel de l’écran (1)</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="43"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="48"/>
         <source>200 %</source>
         <translation>200 %</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="43"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="48"/>
         <source>Two screen pixels per pixel of the result (2)</source>
         <translation>Deux pixels de l’écran par pixel du résultat (2)</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="93"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="103"/>
         <source>%1 %</source>
         <translation>%1 %</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="115"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="125"/>
         <source>The result cannot be shown.</source>
         <translation>Le résultat ne peut pas être affiché.</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="122"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="133"/>
+        <source>The photo is too small to measure its differences.</source>
+        <translation>La photo est trop petite pour en mesurer les différences.</translation>
+    </message>
+    <message>
+        <location filename="../../src/ui/CompareWindow.cpp" line="136"/>
         <source>Compare — %1</source>
         <translation>Comparer — %1</translation>
     </message>
     <message>
-        <location filename="../../src/ui/CompareWindow.cpp" line="142"/>
+        <location filename="../../src/ui/CompareWindow.cpp" line="156"/>
         <source>Updating…</source>
         <translation>Mise à jour…</translation>
     </message>
@@ -891,7 +906,7 @@
 <context>
     <name>FileOutcome</name>
     <message>
-        <location filename="../../src/compare/PhotoComparison.cpp" line="86"/>
+        <location filename="../../src/compare/PhotoComparison.cpp" line="88"/>
         <location filename="../../src/processing/FileOutcome.cpp" line="59"/>
         <source>kept its image data</source>
         <translation>données d’image conservées</translation>
@@ -1082,29 +1097,29 @@
 <context>
     <name>JpegReencoder</name>
     <message>
-        <location filename="../../src/processing/JpegReencoder.cpp" line="134"/>
-        <location filename="../../src/processing/JpegReencoder.cpp" line="191"/>
+        <location filename="../../src/processing/JpegReencoder.cpp" line="136"/>
+        <location filename="../../src/processing/JpegReencoder.cpp" line="193"/>
         <source>The file cannot be read.</source>
         <translation>Le fichier est illisible.</translation>
     </message>
     <message>
-        <location filename="../../src/processing/JpegReencoder.cpp" line="204"/>
+        <location filename="../../src/processing/JpegReencoder.cpp" line="206"/>
         <source>The settings give the image no usable size.</source>
         <translation>Les réglages ne donnent à l’image aucune taille utilisable.</translation>
     </message>
     <message>
-        <location filename="../../src/processing/JpegReencoder.cpp" line="236"/>
+        <location filename="../../src/processing/JpegReencoder.cpp" line="238"/>
         <source>The image cannot be scaled.</source>
         <translation>L’image ne peut pas être redimensionnée.</translation>
     </message>
     <message>
-        <location filename="../../src/processing/JpegReencoder.cpp" line="232"/>
-        <location filename="../../src/processing/JpegReencoder.cpp" line="344"/>
+        <location filename="../../src/processing/JpegReencoder.cpp" line="234"/>
+        <location filename="../../src/processing/JpegReencoder.cpp" line="346"/>
         <source>The image cannot be encoded.</source>
         <translation>L’image ne peut pas être encodée.</translation>
     </message>
     <message>
-        <location filename="../../src/processing/JpegReencoder.cpp" line="213"/>
+        <location filename="../../src/processing/JpegReencoder.cpp" line="215"/>
         <source>The temporary folder cannot be written.</source>
         <translation>Impossible d’écrire dans le dossier temporaire.</translation>
     </message>
@@ -1148,24 +1163,29 @@
 <context>
     <name>PhotoComparison</name>
     <message>
-        <location filename="../../src/compare/PhotoComparison.cpp" line="65"/>
+        <location filename="../../src/compare/PhotoComparison.cpp" line="67"/>
         <source>Original</source>
         <translation>Original</translation>
     </message>
     <message>
-        <location filename="../../src/compare/PhotoComparison.cpp" line="75"/>
+        <location filename="../../src/compare/PhotoComparison.cpp" line="77"/>
         <source>Result</source>
         <translation>Résultat</translation>
     </message>
     <message>
-        <location filename="../../src/compare/PhotoComparison.cpp" line="77"/>
+        <location filename="../../src/compare/PhotoComparison.cpp" line="79"/>
         <source>Result: not made</source>
         <translation>Résultat : non produit</translation>
     </message>
     <message>
-        <location filename="../../src/compare/PhotoComparison.cpp" line="84"/>
+        <location filename="../../src/compare/PhotoComparison.cpp" line="86"/>
         <source>quality %1</source>
         <translation>qualité %1</translation>
+    </message>
+    <message>
+        <location filename="../../src/compare/PhotoComparison.cpp" line="95"/>
+        <source>look %1</source>
+        <translation>aspect %1</translation>
     </message>
 </context>
 <context>

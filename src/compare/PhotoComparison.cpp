@@ -2,6 +2,7 @@
 #include "compare/PhotoComparison.h"
 
 #include "filelist/BRFileURL.h"
+#include "look/LookMeter.h"
 #include "platform/ByteSpan.h"
 #include "platform/ExifOrientation.h"
 #include "platform/JpegCodec.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <cmath>
 #include <thread>
 
 namespace brelin {
@@ -84,7 +86,15 @@ QString resultCaption(const Comparison& c)
         how = QCoreApplication::translate("PhotoComparison", "quality %1").arg(o.quality);
     if (how.isEmpty() && o.kind == FileOutcome::Kind::Copied)
         how = QCoreApplication::translate("FileOutcome", "kept its image data");
-    return how.isEmpty() ? text : text + QStringLiteral(" \u00b7 ") + how;
+    if (!how.isEmpty())
+        text += QStringLiteral(" \u00b7 ") + how;
+    // Every result's look, so that the numbers come to mean something; a look searched for
+    // is told above already. Truncated: a look is never shown above what it is.
+    if (c.look && lookText(o).isEmpty())
+        text +=
+            QStringLiteral(" \u00b7 ") + QCoreApplication::translate("PhotoComparison", "look %1")
+                                             .arg(QLocale().toString(int(std::floor(*c.look))));
+    return text;
 }
 
 PhotoComparer::PhotoComparer() : scaled_(std::make_shared<ScaledImageCache>()) {}
@@ -140,6 +150,17 @@ std::optional<Comparison> PhotoComparer::compare(const QString& source, const QV
     made.original = early && size.isValid() && QSize(early->width, early->height) == size
                         ? early
                         : originalAt(source, size, made.originalSize, abandon);
+    if (abandoned())
+        return std::nullopt;
+    if (made.original && made.result) {
+        // A photo too small to measure has no look to tell.
+        const LookMeter meter(*made.original);
+        LookPlane<float> differences;
+        if (meter.measurable())
+            made.look = meter.score(*made.result, &differences);
+        if (made.look && !differences.values.empty())
+            made.differences = std::make_shared<const LookPlane<float>>(std::move(differences));
+    }
     if (abandoned())
         return std::nullopt;
     return made;

@@ -5,6 +5,7 @@
 // what differs between the two is what the encoding did.
 #pragma once
 
+#include "look/LookPlane.h"
 #include "processing/FileOutcome.h"
 #include "scaling/Bitmap.h"
 
@@ -34,11 +35,15 @@ struct Comparison
     std::shared_ptr<const Bitmap> original;
     QSize originalSize; // the source's, upright
     qint64 originalBytes = 0;
+    // How much the result looks like the original shown beside it (SSIMULACRA 2), and
+    // where it departs from it, pixel by pixel; none when the pair cannot be measured.
+    std::optional<double> look;
+    std::shared_ptr<const LookPlane<float>> differences;
 };
 
 // The captions under the two halves: "Original · 4080 × 3072 · 2.7 MB" and "Result ·
-// 1920 × 1446 · 412 kB (−85 %) · quality 80" (or how its data were kept, or why it has
-// none). Translated.
+// 1920 × 1446 · 412 kB (−85 %) · quality 80 · look 84" (or how its data were kept, or
+// why it has none). Translated.
 QString originalCaption(const Comparison& comparison);
 QString resultCaption(const Comparison& comparison);
 

@@ -97,11 +97,26 @@ private:
 enum Quantity { Mean1, Mean2, Squares1, Squares2, Products, kQuantities };
 constexpr int kBatch = 8;
 
+// The difference map's weights: the score's total weight of each kind of error of each
+// channel, over its scales and norms, scaled so that a plain difference reads 1 (a pixel
+// of a photo at a look of 60 reads about that on average).
+const std::array<DifferenceWeights, 3>& differenceWeights()
+{
+    static const std::array<DifferenceWeights, 3> weights = [] {
+        std::array<DifferenceWeights, 3> w{};
+        for (int c = 0; c < 3; ++c)
+            for (int kind = 0; kind < 3; ++kind)
+                w[size_t(c)][size_t(kind)] = float(lookErrorWeight(c, kind) / 16.0);
+        return w;
+    }();
+    return weights;
+}
+
 // One scale of a candidate against the original's values there: its errors, and the next
 // scale's linear planes. The rows go down in batches of eight, blurred along together;
 // the filter across rows follows four rows behind the last row read.
 LookPlanes<float> scoreScale(const LinearRows& source, const LookPlanes<float>& original,
-                             bool another, ScaleErrors& errors)
+                             bool another, ScaleErrors& errors, LookPlane<float>* differences)
 {
     const int width = original.width();
     const int height = original.height();
@@ -141,6 +156,9 @@ LookPlanes<float> scoreScale(const LinearRows& source, const LookPlanes<float>& 
                                blurred[Mean2],       blurred[Squares1],  blurred[Squares2],
                                blurred[Products]};
             addErrorRow(row, width, scratch.data(), errors.sums[size_t(c)]);
+            if (differences)
+                addRowDifferences(scratch.data(), width, differenceWeights()[size_t(c)],
+                                  differences->row(n));
         }
     };
 
@@ -225,16 +243,19 @@ LookMeter::LookMeter(const Bitmap& original) : width_(original.width), height_(o
     }
 }
 
-std::optional<double> LookMeter::score(const Bitmap& candidate) const
+std::optional<double> LookMeter::score(const Bitmap& candidate, LookPlane<float>* differences) const
 {
     if (candidate.empty() || candidate.ringRows || candidate.width != width_ ||
         candidate.height != height_)
         return std::nullopt;
+    if (differences)
+        *differences = scales_.empty() ? LookPlane<float>() : LookPlane<float>(width_, height_);
     std::vector<ScaleErrors> errors(scales_.size());
     LookPlanes<float> linear;
     for (size_t s = 0; s < scales_.size(); ++s) {
         const LinearRows source = s == 0 ? LinearRows(candidate) : LinearRows(linear);
-        linear = scoreScale(source, scales_[s], s + 1 < scales_.size(), errors[s]);
+        linear = scoreScale(source, scales_[s], s + 1 < scales_.size(), errors[s],
+                            s == 0 ? differences : nullptr);
     }
     return lookScore(errors);
 }

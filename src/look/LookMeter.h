@@ -27,7 +27,13 @@ public:
 
     // The candidate's score; none when its size differs from the original's or it holds
     // no pixels. An unmeasurable pair scores 100.
-    std::optional<double> score(const Bitmap& candidate) const;
+    // With `differences`, also where the candidate departs from the original, pixel by
+    // pixel at full scale: the three errors of each channel there, each weighted by the
+    // weight the score gives that kind of error over all its scales; 0 where nothing
+    // differs, 1 and above where a difference is plain to see. Left empty when the pair is
+    // unmeasurable.
+    std::optional<double> score(const Bitmap& candidate,
+                                LookPlane<float>* differences = nullptr) const;
 
     // The bytes the kept values take.
     size_t keptBytes() const;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "look/LookScore.h"
 
+#include "look/LookPlane.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -136,4 +138,13 @@ double lookScore(const std::vector<ScaleErrors>& scales)
     sum = 2.326765642916932 * sum - 0.020884521182843837 * sum * sum +
           6.248496625763138e-05 * sum * sum * sum;
     return sum > 0.0 ? 100.0 - 10.0 * std::pow(sum, 0.6276336467831387) : 100.0;
+}
+
+double lookErrorWeight(int channel, int kind)
+{
+    double sum = 0.0;
+    for (int scale = 0; scale < kLookScales; ++scale)
+        for (int norm = 0; norm < 2; ++norm)
+            sum += kWeights[channel * 36 + scale * 6 + norm * 3 + kind];
+    return sum;
 }

@@ -11,3 +11,7 @@
 // `scales` from the finest down; fewer than six where the image is small (the weights are
 // then taken in order, as the metric's authors take them). No scale at all scores 100.
 double lookScore(const std::vector<ScaleErrors>& scales);
+
+// The score's total weight of one kind of error (0 SSIM, 1 artefacts, 2 lost detail) of one
+// channel (0 X, 1 Y, 2 B−Y), over its six scales and both norms.
+double lookErrorWeight(int channel, int kind);

@@ -112,6 +112,18 @@ void addErrorRow(const ErrorRow& row, int width, float* scratch, std::array<doub
         sums[k] += rowSums[k];
 }
 
+void addRowDifferences(const float* scratch, int width, const DifferenceWeights& weights,
+                       float* map)
+{
+    const float* ratio = scratch;
+    const float* edge = scratch + width;
+    for (int x = 0; x < width; ++x) {
+        const float d = std::max(1.0f - ratio[x], 0.0f);
+        map[x] += weights[0] * d + weights[1] * std::max(edge[x], 0.0f) +
+                  weights[2] * std::max(-edge[x], 0.0f);
+    }
+}
+
 void addErrorRowPlain(const ErrorRow& row, int width, std::array<double, 6>& sums)
 {
     for (int x = 0; x < width; ++x) {

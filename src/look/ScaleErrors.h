@@ -33,5 +33,12 @@ struct ErrorRow
 // Adds one row's errors to `sums` (one channel's six); `scratch` holds 2 × width floats.
 void addErrorRow(const ErrorRow& row, int width, float* scratch, std::array<double, 6>& sums);
 
+// The weights of a channel's three errors in a difference map.
+using DifferenceWeights = std::array<float, 3>;
+// Adds the row's errors that addErrorRow left in `scratch`, weighted, pixel by pixel to
+// `map`.
+void addRowDifferences(const float* scratch, int width, const DifferenceWeights& weights,
+                       float* map);
+
 // The plain reference: the same values, summed pixel by pixel.
 void addErrorRowPlain(const ErrorRow& row, int width, std::array<double, 6>& sums);

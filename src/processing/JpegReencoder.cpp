@@ -102,8 +102,10 @@ float JpegReencoder::getAbsoluteFactorForImageRep(int pixelsWide, int pixelsHigh
 
 std::optional<QString> JpegReencoder::fail(const QString& why, QString* reason) const
 {
-    brLog(QStringLiteral("Unable to write output file: %1")
-              .arg(QUrl::fromLocalFile(target_).toString()));
+    // A comparison passed by a newer one stops on purpose: nothing failed.
+    if (!abandon_ || !abandon_->load())
+        brLog(QStringLiteral("Unable to write output file: %1")
+                  .arg(QUrl::fromLocalFile(target_).toString()));
     if (reason)
         *reason = why;
     return std::nullopt;

@@ -82,6 +82,14 @@ void CompareView::setImages(const QImage& original, const QImage& result, const 
 void CompareView::clear(const QString& text)
 {
     setImages({}, {}, text);
+    setDifferences({}, text);
+}
+
+void CompareView::setDifferences(const QImage& differences, const QString& text)
+{
+    differences_ = differences;
+    differencesText_ = text;
+    update();
 }
 
 void CompareView::setMode(Mode mode)
@@ -103,14 +111,14 @@ QSize CompareView::imageSize() const
 
 QRect CompareView::leftPane() const
 {
-    if (mode_ == Mode::Divider)
+    if (mode_ != Mode::SideBySide)
         return rect();
     return QRect(0, 0, (width() - kGap) / 2, height());
 }
 
 QRect CompareView::rightPane() const
 {
-    if (mode_ == Mode::Divider)
+    if (mode_ != Mode::SideBySide)
         return rect();
     const QRect left = leftPane();
     return QRect(left.right() + 1 + kGap, 0, left.width(), height());
@@ -225,6 +233,10 @@ void CompareView::ensurePixmaps()
         // Its pixels are the screen's, whatever the scale of the desktop.
         pixmap.setDevicePixelRatio(devicePixelRatioF());
     };
+    if (mode_ == Mode::Differences) {
+        render(differences_, differencesPixmap_, differencesKey_);
+        return;
+    }
     render(original_, originalPixmap_, originalKey_);
     render(result_, resultPixmap_, resultKey_);
 }
@@ -250,12 +262,13 @@ void CompareView::paintEvent(QPaintEvent*)
         return;
     }
     ensurePixmaps();
-    const auto draw = [&](const QPixmap& pixmap, const QRect& pane, const QRect& clip) {
+    const auto draw = [&](const QPixmap& pixmap, const QRect& pane, const QRect& clip,
+                          const QString& text) {
         painter.save();
         painter.setClipRect(clip);
         if (pixmap.isNull()) {
             painter.drawText(clip.adjusted(16, 16, -16, -16), Qt::AlignCenter | Qt::TextWordWrap,
-                             text_);
+                             text);
         } else {
             const QPointF at =
                 middleOf(pane) + (QPointF(cachedPart_.topLeft()) - centre_) * scale();
@@ -264,13 +277,18 @@ void CompareView::paintEvent(QPaintEvent*)
         painter.restore();
     };
     if (mode_ == Mode::SideBySide) {
-        draw(originalPixmap_, leftPane(), leftPane());
-        draw(resultPixmap_, rightPane(), rightPane());
+        draw(originalPixmap_, leftPane(), leftPane(), text_);
+        draw(resultPixmap_, rightPane(), rightPane(), text_);
+        return;
+    }
+    if (mode_ == Mode::Differences) {
+        draw(differencesPixmap_, rect(), rect(),
+             result_.isNull() || differencesText_.isEmpty() ? text_ : differencesText_);
         return;
     }
     const int x = dividerX();
-    draw(originalPixmap_, rect(), QRect(0, 0, x, height()));
-    draw(resultPixmap_, rect(), QRect(x, 0, width() - x, height()));
+    draw(originalPixmap_, rect(), QRect(0, 0, x, height()), text_);
+    draw(resultPixmap_, rect(), QRect(x, 0, width() - x, height()), text_);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::white, 1));
     painter.drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, height()));

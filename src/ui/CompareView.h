@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The original and the result of one photo, side by side or over each other with a
-// divider, zoomed and panned in step. Zoom 1 is one pixel of the result per pixel of the
-// screen, also where the desktop is scaled.
-// What is drawn comes from pixmaps made at the current zoom for the part in view, so a
-// paint only copies pixels.
+// divider, or where they differ as a heat map, zoomed and panned in step. Zoom 1 is one pixel of
+// the result per pixel of the screen, also where the desktop is scaled. What is drawn comes from
+// pixmaps made at the current zoom for the part in view, so a paint only copies pixels.
 #pragma once
 
 #include <QImage>
@@ -16,7 +15,7 @@ class CompareView : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Mode { SideBySide, Divider };
+    enum class Mode { SideBySide, Divider, Differences };
 
     explicit CompareView(QWidget* parent = nullptr);
 
@@ -24,6 +23,8 @@ public:
     void setImages(const QImage& original, const QImage& result, const QString& resultText = {});
     // Nothing to show but `text`.
     void clear(const QString& text);
+    // What Differences shows, of the images' size; a null image shows `text` instead.
+    void setDifferences(const QImage& differences, const QString& text = {});
 
     void setMode(Mode mode);
     Mode mode() const { return mode_; }
@@ -74,6 +75,8 @@ private:
     QImage original_;
     QImage result_;
     QString text_;
+    QImage differences_;
+    QString differencesText_;
     Mode mode_ = Mode::SideBySide;
     double zoom_ = 1.0;
     bool fit_ = true;
@@ -83,10 +86,12 @@ private:
     // The cache: which part of the images, at which zoom.
     QPixmap originalPixmap_;
     QPixmap resultPixmap_;
+    QPixmap differencesPixmap_;
     QRect cachedPart_;
     double cachedZoom_ = 0;
     qint64 originalKey_ = 0; // of the images the pixmaps were made from
     qint64 resultKey_ = 0;
+    qint64 differencesKey_ = 0;
 
     enum class Drag { None, Pan, Divider } drag_ = Drag::None;
     QPointF lastMouse_;

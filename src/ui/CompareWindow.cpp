@@ -2,6 +2,7 @@
 #include "ui/CompareWindow.h"
 
 #include "ui/BitmapImage.h"
+#include "ui/DifferenceImage.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -32,12 +33,16 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     divider_ = button(tr("Divider"),
                       tr("The original left of the divider, the result right of it; drag the "
                          "divider to move it"));
-    for (QToolButton* b : {sideBySide_, divider_})
-        b->setCheckable(true);
-    sideBySide_->setChecked(true);
+    differences_ = button(tr("Differences"),
+                          tr("Where the result departs from the original, as the look measures "
+                             "it: yellow where a difference begins to show, red where it is "
+                             "plain to see"));
     auto* modes = new QButtonGroup(this);
-    modes->addButton(sideBySide_);
-    modes->addButton(divider_);
+    for (QToolButton* b : {sideBySide_, divider_, differences_}) {
+        b->setCheckable(true);
+        modes->addButton(b);
+    }
+    sideBySide_->setChecked(true);
     QToolButton* fit = button(tr("Fit"), tr("Zoom to fit (0)"));
     QToolButton* actual = button(tr("100 %"), tr("One pixel of the result per screen pixel (1)"));
     QToolButton* twice = button(tr("200 %"), tr("Two screen pixels per pixel of the result (2)"));
@@ -56,6 +61,7 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* bar = new QHBoxLayout;
     bar->addWidget(sideBySide_);
     bar->addWidget(divider_);
+    bar->addWidget(differences_);
     bar->addSpacing(12);
     bar->addWidget(fit);
     bar->addWidget(actual);
@@ -71,8 +77,12 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addWidget(view_, 1);
     layout->addLayout(captions);
 
-    connect(sideBySide_, &QToolButton::toggled, this, [this](bool on) {
-        view_->setMode(on ? CompareView::Mode::SideBySide : CompareView::Mode::Divider);
+    connect(modes, &QButtonGroup::buttonToggled, this, [this](QAbstractButton* b, bool on) {
+        if (!on)
+            return;
+        view_->setMode(b == sideBySide_ ? CompareView::Mode::SideBySide
+                       : b == divider_  ? CompareView::Mode::Divider
+                                        : CompareView::Mode::Differences);
         placeCaptions();
     });
     connect(fit, &QToolButton::clicked, view_, &CompareView::zoomToFit);
@@ -117,6 +127,10 @@ void CompareWindow::showComparison(std::shared_ptr<const brelin::Comparison> com
         view_->clear(why);
     else
         view_->setImages(original_, result, why);
+    if (c.original && c.differences)
+        view_->setDifferences(differenceImage(*c.original, *c.differences));
+    else
+        view_->setDifferences({}, tr("The photo is too small to measure its differences."));
     originalCaption_->setText(brelin::originalCaption(c));
     resultCaption_->setText(brelin::resultCaption(c));
     setWindowTitle(tr("Compare \u2014 %1").arg(QFileInfo(c.source).fileName()));

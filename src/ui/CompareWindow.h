@@ -46,6 +46,7 @@ private:
     CompareView* view_ = nullptr;
     QToolButton* sideBySide_ = nullptr;
     QToolButton* divider_ = nullptr;
+    QToolButton* differences_ = nullptr;
     QLabel* zoomLabel_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* originalCaption_ = nullptr;

@@ -91,6 +91,10 @@ TEST(PhotoComparison, TheResultIsWhatARunWrites)
          {{key::ScalingFixedValue, 1024}, {key::MaxSize, 60000}, {key::Quality, 60}},
          FileOutcome::Kind::Encoded},
         {"grey", grey, {{key::ScalingFixedValue, 300}}, FileOutcome::Kind::Encoded},
+        {"a look",
+         large,
+         {{key::ScalingFixedValue, 640}, {key::TargetLook, 80}},
+         FileOutcome::Kind::Encoded},
         {"CMYK", cmyk, {{key::ScalingFixedValue, 300}}, FileOutcome::Kind::Encoded},
     };
     PhotoComparer comparer;
@@ -119,6 +123,18 @@ TEST(PhotoComparison, TheResultIsWhatARunWrites)
         EXPECT_EQ(QSize(made->original->width, made->original->height), made->outcome.pixelSize);
         EXPECT_EQ(made->originalSize, jpegPixelSize(row.source));
         EXPECT_EQ(made->originalBytes, QFileInfo(row.source).size());
+
+        // Every result's look and where it departs; a run that searched for a look scored
+        // the very pair the window shows.
+        ASSERT_TRUE(made->look && made->differences);
+        EXPECT_EQ(made->differences->width, made->outcome.pixelSize.width());
+        if (row.kind == FileOutcome::Kind::Copied) {
+            EXPECT_EQ(*made->look, 100.0) << "the same image data";
+        }
+        if (made->outcome.look) {
+            EXPECT_EQ(*made->look, *made->outcome.look);
+        }
+        EXPECT_EQ(made->outcome.look.has_value(), row.changes.contains(key::TargetLook));
     }
 }
 
@@ -165,6 +181,8 @@ TEST(PhotoComparison, CaptionsSayWhatEachHalfIs)
         qint64 fittedInto;
         bool atSourceQuality;
         const char* caption;
+        std::optional<double> look = std::nullopt;
+        int lookTarget = 0;
     };
     const std::vector<Row> rows = {
         {FileOutcome::Kind::Encoded, 80, 0, false,
@@ -178,6 +196,13 @@ TEST(PhotoComparison, CaptionsSayWhatEachHalfIs)
         {FileOutcome::Kind::Copied, 0, 0, false,
          "Result · 1920 × 1446 · 412.0 kB (−91 %) · kept its image data"},
         {FileOutcome::Kind::Failed, 0, 0, false, "Result: not made"},
+        // The look, truncated; told once where a look was searched for.
+        {FileOutcome::Kind::Encoded, 80, 0, false,
+         "Result · 1920 × 1446 · 412.0 kB (−91 %) · quality 80 · look 84", 84.97},
+        {FileOutcome::Kind::KeptOriginalData, 0, 0, false,
+         "Result · 1920 × 1446 · 412.0 kB (−91 %) · kept its image data · look 100", 100.0},
+        {FileOutcome::Kind::Encoded, 71, 0, false,
+         "Result · 1920 × 1446 · 412.0 kB (−91 %) · quality 71 for look 80 (80.4)", 80.46, 80},
     };
     for (const Row& row : rows) {
         c.outcome = {};
@@ -188,6 +213,9 @@ TEST(PhotoComparison, CaptionsSayWhatEachHalfIs)
         c.outcome.bytesBefore = 4600000;
         c.outcome.bytesAfter = 412000;
         c.outcome.pixelSize = QSize(1920, 1446);
+        c.outcome.lookTarget = row.lookTarget;
+        c.outcome.look = row.lookTarget ? row.look : std::nullopt;
+        c.look = row.look;
         EXPECT_EQ(resultCaption(c), QString::fromUtf8(row.caption));
     }
 }

@@ -166,6 +166,42 @@ TEST(LookMeter, RefusesACandidateOfAnotherSize)
     EXPECT_FALSE(plainLookScore(original, Bitmap(40, 31, 3)));
 }
 
+// The difference map: zero on an identical pair; a patch changed shows within the blur's
+// reach of it and hardly elsewhere; plain damage reads about 1 and more; the score is the
+// same with or without the map.
+TEST(LookMeter, MapsWhereTheCandidateDeparts)
+{
+    std::mt19937 rng(7);
+    const Bitmap original = randomImage(rng, 96, 80, 3);
+    const LookMeter meter(original);
+    LookPlane<float> map;
+    ASSERT_EQ(meter.score(original, &map), 100.0);
+    ASSERT_EQ(map.width, 96);
+    EXPECT_EQ(*std::max_element(map.values.begin(), map.values.end()), 0.0f);
+
+    Bitmap patched = original;
+    for (int y = 40; y < 56; ++y)
+        for (int x = 8; x < 24; ++x)
+            for (int c = 0; c < 3; ++c)
+                patched.row(y)[x * 3 + c] = uint8_t(c == 0 ? 250 : 10);
+    const double score = *meter.score(patched);
+    EXPECT_EQ(meter.score(patched, &map), score);
+    float inside = 0.0f, outside = 0.0f;
+    for (int y = 0; y < map.height; ++y)
+        for (int x = 0; x < map.width; ++x) {
+            // The blur's tail beyond six pixels carries too little to see.
+            const bool near = y >= 40 - 6 && y < 56 + 6 && x >= 8 - 6 && x < 24 + 6;
+            (near ? inside : outside) = std::max(near ? inside : outside, map.row(y)[x]);
+        }
+    EXPECT_GT(inside, 1.0f) << "a red square on a photo is plain to see";
+    EXPECT_LT(outside, 0.05f);
+
+    // Too small to measure: no map.
+    const Bitmap tiny = randomImage(rng, 7, 7, 3);
+    EXPECT_EQ(LookMeter(tiny).score(tiny, &map), 100.0);
+    EXPECT_TRUE(map.values.empty());
+}
+
 TEST(LookMeter, CountsScalesWhileTheLastIsEightPixelsWide)
 {
     struct Case

@@ -11,14 +11,18 @@
 #include "ui/BRController.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace brelin;
 using namespace brelin::test;
@@ -62,6 +66,31 @@ TEST_F(CompareWindowTest, ShowsWhatARunWritesForTheNewestSettings)
     EXPECT_EQ(window->shown()->outcome.result,
               writtenByARun(photo, controller.buildPrefs(), dir.path()));
 
+    // The look searched for is told under the result; the differences show as a heat map
+    // over the original, with the zoom and place of the other modes.
+    const auto captionOfResult = [&] {
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->text().startsWith(QStringLiteral("Result")))
+                return label->text();
+        return QString();
+    };
+    EXPECT_TRUE(captionOfResult().contains(QStringLiteral(" for look 80 (")))
+        << captionOfResult().toStdString();
+    QToolButton* differences = nullptr;
+    for (QToolButton* b : window->findChildren<QToolButton*>())
+        if (b->text() == QStringLiteral("Differences"))
+            differences = b;
+    ASSERT_NE(differences, nullptr);
+    window->show();
+    window->view()->setZoom(1.0);
+    const QPointF centre = window->view()->centre();
+    differences->click();
+    EXPECT_EQ(window->view()->mode(), CompareView::Mode::Differences);
+    EXPECT_EQ(window->view()->centre(), centre);
+    const QImage drawn = window->view()->grab().toImage();
+    const QColor middle = drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
+    EXPECT_NE(middle, QColor(0x30, 0x30, 0x30)) << "the map, not the empty view";
+
     // Changes faster than results are made, the last of them a quality alone.
     controller.window()->findChild<QCheckBox*>(QStringLiteral("automaticQuality"))->click();
     auto* fitTo = controller.window()->findChild<QSpinBox*>(QStringLiteral("scalingFixedValue"));
@@ -74,6 +103,9 @@ TEST_F(CompareWindowTest, ShowsWhatARunWritesForTheNewestSettings)
     }
     ASSERT_TRUE(settled());
     EXPECT_EQ(window->shown()->prefs.value(key::Quality).toInt(), 40);
+    EXPECT_TRUE(captionOfResult().endsWith(QStringLiteral(" \u00b7 quality 40 \u00b7 look %1")
+                                               .arg(int(std::floor(*window->shown()->look)))))
+        << captionOfResult().toStdString();
     EXPECT_EQ(window->shown()->outcome.pixelSize, QSize(1000, 750));
     QTemporaryDir second;
     EXPECT_EQ(window->shown()->outcome.result,
