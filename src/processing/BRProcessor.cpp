@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "processing/BRProcessor.h"
+#include "processing/EncodingChoice.h"
 
 #include "encoding/SourceQuality.h"
 #include "platform/AtomicFile.h"
@@ -258,12 +259,11 @@ BRProcessor::Done BRProcessor::reencode(const QString& source, const QString& de
                                         const QString& scratch, FileOutcome& outcome)
 {
     QString& reason = outcome.reason;
-    const float quality = float(recordDouble(prefs, key::Quality)) / 100.0f;
-    const int look = recordLook(prefs);
-    // With a look the quality is searched up to 100, else it is the record's; the
-    // source's own quality is the cap of both when lower.
-    int highest = look > 0 ? 100 : qualityFor(quality);
-    const qint64 target = std::max(0, recordInt(prefs, key::MaxSize));
+    // The quality's policies: the look or the fixed quality, the photo's own as the cap,
+    // the size target. With a look the quality is searched up to 100.
+    EncodingChoice choice(prefs);
+    const int look = choice.look();
+    const qint64 target = choice.target();
     MetadataTransfer markers(prefs, scratch, rdjpgcom, wrjpgcom);
     std::optional<QString> made;
     bool samePixelSize = false;
@@ -271,26 +271,14 @@ BRProcessor::Done BRProcessor::reencode(const QString& source, const QString& de
     int lookQuality = 0; // with a look: the quality it asked for
     {
         JpegReencoder encoder(prefs, scratch);
-        encoder.setKeepsScaledImage(target > 0 || look > 0);
+        encoder.setKeepsScaledImage(choice.encodesAgain());
         encoder.setScaledImageCache(scaledCache);
         encoder.setAbandonFlag(abandonFlag);
         // A file libjpeg cannot read starts no marker reader: its one reason is enough.
         if (!encoder.load(source, &reason))
             return Done::No;
-        // No more quality than the source has: above it the bytes grow, the look does not.
-        if (!recordFlag(prefs, key::AllowHigherQuality)) {
-            const auto own = sourceQuality(bytesOf(encoder.sourceBytes()));
-            if (own && *own < highest) {
-                if (look == 0)
-                    brLog(
-                        QStringLiteral("Quality %1 for %2, the quality it was saved at (%3 asked)")
-                            .arg(*own)
-                            .arg(source)
-                            .arg(highest));
-                highest = *own;
-                outcome.atSourceQuality = look == 0;
-            }
-        }
+        choice.capAt(sourceQuality(bytesOf(encoder.sourceBytes())), source, outcome);
+        const int highest = choice.highest();
         // With a target, the first quality of the search is encoded while the image is
         // decoded and scaled, the others from the scaled image; with a look, the first
         // guess, while the original it is scored against is made on the other core.
@@ -314,12 +302,9 @@ BRProcessor::Done BRProcessor::reencode(const QString& source, const QString& de
         if (hasMap && look == 0)
             mapMaker = std::thread([&] {
                 gainMap = prepareGainMap(bytesOf(encoder.sourceBytes()),
-                                         encoder.gainMapJob(quality), prefs, source);
+                                         encoder.gainMapJob(choice.fixedQuality()), prefs, source);
             });
-        const float at = target > 0 || look > 0          ? float(first) / 100.0f
-                         : highest < qualityFor(quality) ? float(highest) / 100.0f
-                                                         : quality;
-        made = encoder.makeAndScaleJPEG(at, &reason);
+        made = encoder.makeAndScaleJPEG(choice.firstEncode(first), &reason);
         reader.join();
         if (mapMaker.joinable())
             mapMaker.join();
@@ -414,32 +399,11 @@ BRProcessor::Done BRProcessor::reencode(const QString& source, const QString& de
         if (stripped && *stripped != source)
             QFile::remove(*stripped);
     }
-    outcome.quality = target > 0 ? fit.quality
-                      : look > 0 ? lookQuality
-                                 : std::min(highest, qualityFor(quality));
+    outcome.quality = choice.written(fit, lookQuality);
     if (!putInPlace(*made, true, source, dest, outcome))
         return Done::No;
-    if (look > 0 && target > 0 && fit.quality < lookQuality) {
-        outcome.fittedInto = target;
-        outcome.lookQuality = lookQuality;
-        brLog(
-            QStringLiteral("Quality %1 for %2 to fit into %3 bytes, below the %4 that look %5 asks")
-                .arg(fit.quality)
-                .arg(source)
-                .arg(target)
-                .arg(lookQuality)
-                .arg(look));
-        return Done::LowerQuality;
-    }
-    if (look == 0 && target > 0 && fit.quality < highest) {
-        outcome.fittedInto = target;
-        brLog(QStringLiteral("Quality %1 for %2 to fit into %3 bytes")
-                  .arg(fit.quality)
-                  .arg(source)
-                  .arg(target));
-        return Done::LowerQuality;
-    }
-    return Done::Yes;
+    return choice.loweredForSize(fit, lookQuality, source, outcome) ? Done::LowerQuality
+                                                                    : Done::Yes;
 }
 
 bool BRProcessor::carryGainMapInto(const QString& made, const PreparedGainMap& gainMap,
