@@ -79,7 +79,8 @@ int main(int argc, char** argv)
         const int highest = own ? std::min(100, *own) : 100;
         const auto made = encoder.makeAndScaleJPEG(1.0f);
         const auto original =
-            originalAtSize(bytesOf(encoder.sourceBytes()), plannedResultSize(encoder, true));
+            originalAtSize(bytesOf(encoder.sourceBytes()), plannedResultSize(encoder, true),
+                           plannedFactor(encoder, true));
         if (!made || !original) {
             std::fprintf(stderr, "%s: cannot be encoded\n", qPrintable(args[i]));
             continue;

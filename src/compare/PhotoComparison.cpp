@@ -50,14 +50,15 @@ QString pixelSizeText(QSize size)
     return QStringLiteral("%1 \u00d7 %2").arg(size.width()).arg(size.height());
 }
 
-// The result's size, upright, as the settings plan it; invalid when the photo cannot be
-// read.
-QSize plannedSize(const QString& source, const QVariantMap& prefs)
+// The result's size, upright, as the settings plan it, and the factor it is scaled by;
+// an invalid size when the photo cannot be read.
+std::pair<QSize, double> plannedSize(const QString& source, const QVariantMap& prefs)
 {
     JpegReencoder plan(prefs, QString());
     if (!plan.load(source))
         return {};
-    return plannedResultSize(plan, recordFlag(prefs, key::Recompress));
+    const bool recompress = recordFlag(prefs, key::Recompress);
+    return {plannedResultSize(plan, recompress), plannedFactor(plan, recompress)};
 }
 
 } // namespace
@@ -117,12 +118,12 @@ std::optional<Comparison> PhotoComparer::compare(const QString& source, const QV
     made.originalBytes = QFileInfo(source).size();
     // The original is made at the size the settings plan for the result while the result
     // is made, on the other core; a result of another size has it made again below.
-    const QSize planned = plannedSize(source, prefs);
+    const auto [planned, factor] = plannedSize(source, prefs);
     std::shared_ptr<const Bitmap> early;
     std::thread originalMaker;
     if (planned.isValid())
-        originalMaker =
-            std::thread([&] { early = originalAt(source, planned, made.originalSize, abandon); });
+        originalMaker = std::thread(
+            [&] { early = originalAt(source, planned, factor, made.originalSize, abandon); });
     {
         QuietWindows windows;
         BRProcessor run(nullptr, windows, {BRFileURL::makeWithPath(source)}, prefs);
@@ -149,7 +150,7 @@ std::optional<Comparison> PhotoComparer::compare(const QString& source, const QV
     const QSize size = made.result ? QSize(made.result->width, made.result->height) : QSize();
     made.original = early && size.isValid() && QSize(early->width, early->height) == size
                         ? early
-                        : originalAt(source, size, made.originalSize, abandon);
+                        : originalAt(source, size, 0.0, made.originalSize, abandon);
     if (abandoned())
         return std::nullopt;
     if (made.original && made.result) {
@@ -167,7 +168,7 @@ std::optional<Comparison> PhotoComparer::compare(const QString& source, const QV
 }
 
 std::shared_ptr<const Bitmap> PhotoComparer::originalAt(const QString& source, QSize size,
-                                                        QSize& fullSize,
+                                                        double factor, QSize& fullSize,
                                                         const std::atomic<bool>* abandon)
 {
     const auto abandoned = [&] { return abandon && abandon->load(); };
@@ -207,16 +208,15 @@ std::shared_ptr<const Bitmap> PhotoComparer::originalAt(const QString& source, Q
     const Bitmap& in = *decoded_;
     if (in.width == size.width() && in.height == size.height())
         return decoded_;
-    const QString sized = key + QStringLiteral("\n%1x%2").arg(size.width()).arg(size.height());
+    const QString sized =
+        key + QStringLiteral("\n%1x%2@%3").arg(size.width()).arg(size.height()).arg(factor);
     if (sized == resizedKey_ && resized_)
         return resized_;
     if (abandoned())
         return nullptr;
     resized_.reset();
     resizedKey_.clear();
-    auto out = BRLanczosScaleTransform::resize(in, size.width(), size.height(),
-                                               double(size.width()) / in.width,
-                                               double(size.height()) / in.height);
+    auto out = placedAsARun(in, QSize(fullW, fullH), size, factor);
     if (!out)
         return nullptr;
     resized_ = std::make_shared<const Bitmap>(std::move(*out));

@@ -64,12 +64,13 @@ public:
                                       const std::atomic<bool>* abandon = nullptr);
 
 private:
-    // The source upright at `size` (at its own size when `size` is invalid), and its own
+    // The source upright at `size` (at its own size when `size` is invalid), placed as a
+    // run scaling it by `factor` places it (stretched to the size for 0), and its own
     // size in `fullSize`. Its decoded pixels are kept for the next comparison of the same
     // photo.
     // None once `abandon` turns true.
-    std::shared_ptr<const Bitmap> originalAt(const QString& source, QSize size, QSize& fullSize,
-                                             const std::atomic<bool>* abandon);
+    std::shared_ptr<const Bitmap> originalAt(const QString& source, QSize size, double factor,
+                                             QSize& fullSize, const std::atomic<bool>* abandon);
 
     std::shared_ptr<ScaledImageCache> scaled_;
     QString rdjpgcom_;

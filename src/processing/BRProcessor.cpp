@@ -289,7 +289,8 @@ BRProcessor::Done BRProcessor::reencode(const QString& source, const QString& de
         if (look > 0)
             meterMaker = std::thread([&] {
                 const QSize size = plannedResultSize(encoder, true);
-                if (auto original = originalAtSize(bytesOf(encoder.sourceBytes()), size))
+                if (auto original = originalAtSize(bytesOf(encoder.sourceBytes()), size,
+                                                   plannedFactor(encoder, true)))
                     meter = std::make_shared<const LookMeter>(*original);
             });
         // The kept markers are read from the source, and its gain map made anew, while its

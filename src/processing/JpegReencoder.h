@@ -64,6 +64,13 @@ public:
     // image already within the bound of ScalingFixedType 4, 5 or 6 keeps its size.
     float getAbsoluteFactorForImageRep(int pixelsWide, int pixelsHigh) const;
 
+    // The factor the loaded photo is scaled by (1 where it keeps its size).
+    float scaleFactor() const
+    {
+        const Plan p = plan();
+        return p.scales ? p.factor : 1.0f;
+    }
+
     // round(length × factor) / length: the factor that makes `length` whole pixels.
     static double getFactorForLength(double length, double factor);
 

@@ -31,7 +31,22 @@ std::optional<Bitmap> decodedUpright(std::span<const uint8_t> jpeg, int shrink)
     return turnUpright(decoded->bitmap, orientation);
 }
 
-std::optional<Bitmap> originalAtSize(std::span<const uint8_t> jpeg, QSize size)
+std::optional<Bitmap> placedAsARun(const Bitmap& decoded, QSize full, QSize size, double factor)
+{
+    if (decoded.width == size.width() && decoded.height == size.height())
+        return decoded;
+    // A run's kernel takes the factor on the whole photo over the pixels at hand; a side
+    // of 3072 fitted by 0.4706 gives 1445 whole rows of 1445.6, not 1445 stretched over
+    // the 3072, which would move the bottom rows by half a pixel and cost a sharp photo
+    // tens of points.
+    const double fx =
+        factor > 0 ? factor * full.width() / decoded.width : double(size.width()) / decoded.width;
+    const double fy = factor > 0 ? factor * full.height() / decoded.height
+                                 : double(size.height()) / decoded.height;
+    return BRLanczosScaleTransform::resize(decoded, size.width(), size.height(), fx, fy);
+}
+
+std::optional<Bitmap> originalAtSize(std::span<const uint8_t> jpeg, QSize size, double factor)
 {
     JpegError error;
     const auto info = readJpegInfo(jpeg, error);
@@ -43,11 +58,7 @@ std::optional<Bitmap> originalAtSize(std::span<const uint8_t> jpeg, QSize size)
     auto upright = decodedUpright(jpeg, originalShrink(full, size));
     if (!upright)
         return std::nullopt;
-    if (upright->width == size.width() && upright->height == size.height())
-        return upright;
-    return BRLanczosScaleTransform::resize(*upright, size.width(), size.height(),
-                                           double(size.width()) / upright->width,
-                                           double(size.height()) / upright->height);
+    return placedAsARun(*upright, full, size, factor);
 }
 
 QSize plannedResultSize(const JpegReencoder& encoder, bool recompress)
@@ -58,6 +69,11 @@ QSize plannedResultSize(const JpegReencoder& encoder, bool recompress)
     if (swapsSides(jpegOrientation(bytesOf(encoder.sourceBytes()))))
         size.transpose();
     return size.isEmpty() ? QSize() : size;
+}
+
+double plannedFactor(const JpegReencoder& encoder, bool recompress)
+{
+    return recompress ? encoder.scaleFactor() : 1.0;
 }
 
 } // namespace brelin

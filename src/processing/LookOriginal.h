@@ -24,11 +24,19 @@ int originalShrink(QSize full, QSize size);
 // orientation.
 std::optional<Bitmap> decodedUpright(std::span<const uint8_t> jpeg, int shrink);
 
-// The photo upright at `size`: decoded, reduced and resized as above.
-std::optional<Bitmap> originalAtSize(std::span<const uint8_t> jpeg, QSize size);
+// `decoded`, the photo of `full` pixels decoded upright (maybe reduced), resized to `size`
+// with its pixels where a run scaling the photo by `factor` puts them: the kernel placed
+// for the factor, not stretched to the size, whose last row or column the run cuts short.
+// A factor of 0 stretches it to the size.
+std::optional<Bitmap> placedAsARun(const Bitmap& decoded, QSize full, QSize size, double factor);
+
+// The photo upright at `size`, decoded, reduced and resized as above.
+std::optional<Bitmap> originalAtSize(std::span<const uint8_t> jpeg, QSize size, double factor);
 
 // The result's size, upright, that the settings plan for a loaded photo; invalid when the
 // plan has none.
 QSize plannedResultSize(const JpegReencoder& encoder, bool recompress);
+// The factor by which the settings scale a loaded photo; 1 where they keep its size.
+double plannedFactor(const JpegReencoder& encoder, bool recompress);
 
 } // namespace brelin

@@ -112,13 +112,15 @@ protected:
         return processor.outcomes().empty() ? FileOutcome() : processor.outcomes().front();
     }
     // The score of `jpeg` against `source` made as the compare view makes it, shown upright.
-    static double scoreOf(const QString& source, const QByteArray& jpeg)
+    double scoreOf(const QString& source, const QByteArray& jpeg) const
     {
         const auto shown = decodedUpright(bytesOf(jpeg), 1);
-        if (!shown)
+        JpegReencoder plan(prefs, dir.path());
+        if (!shown || !plan.load(source))
             return -1.0;
         const auto pixels =
-            originalAtSize(bytesOf(readBytes(source)), QSize(shown->width, shown->height));
+            originalAtSize(bytesOf(readBytes(source)), QSize(shown->width, shown->height),
+                           plannedFactor(plan, true));
         return pixels ? LookMeter(*pixels).score(*shown).value_or(-1.0) : -1.0;
     }
     // The score of the image a run encodes for `source` at quality q (markers left out,
@@ -128,7 +130,8 @@ protected:
         JpegReencoder encoder(prefs, dir.path());
         const auto made = encoder.makeAndScaleJPEG(source, float(q) / 100.0f);
         const auto original =
-            originalAtSize(bytesOf(encoder.sourceBytes()), plannedResultSize(encoder, true));
+            originalAtSize(bytesOf(encoder.sourceBytes()), plannedResultSize(encoder, true),
+                           plannedFactor(encoder, true));
         if (!made || !original)
             return -1.0;
         const LookScorer scorer(std::make_shared<const LookMeter>(*original),
@@ -177,6 +180,30 @@ TEST_F(AutomaticQuality, WritesTheLowestQualityThatReachesTheLook)
                                    .arg(lookScoreText(*o.look)));
         QFile::remove(source);
     }
+}
+
+// The original is set where the run puts its pixels: fitted to 1901 pixels, a 2048 × 1536
+// photo has 1425.75 rows of which the run writes 1425; stretched over the 1425 instead, its
+// bottom rows would sit half a pixel off and cost the result many points.
+TEST_F(AutomaticQuality, ScoresAgainstTheOriginalWhereTheRunPutsItsPixels)
+{
+    prefs[key::ScalingFixedValue] = 1901;
+    const QString source = photo(QStringLiteral("large_with_exif.jpg"));
+    JpegReencoder encoder(prefs, dir.path());
+    const auto made = encoder.makeAndScaleJPEG(source, 1.0f);
+    ASSERT_TRUE(made);
+    const auto shown = decodedUpright(bytesOf(readBytes(*made)), 1);
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(QSize(shown->width, shown->height), QSize(1901, 1425));
+    const auto placed = originalAtSize(bytesOf(encoder.sourceBytes()), QSize(1901, 1425),
+                                       plannedFactor(encoder, true));
+    const auto stretched = originalAtSize(bytesOf(encoder.sourceBytes()), QSize(1901, 1425), 0.0);
+    ASSERT_TRUE(placed && stretched);
+    const double atPlace = *LookMeter(*placed).score(*shown);
+    const double atStretch = *LookMeter(*stretched).score(*shown);
+    // Quality 100 at 4:2:0 scores about 89 here; stretched, about 74.
+    EXPECT_GT(atPlace, 85.0);
+    EXPECT_GT(atPlace, atStretch + 10.0);
 }
 
 // Both ways round: a size target the look's result fits leaves it alone; one it does not
