@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the screenshots of the user guide (resources/Doc/images/) on a private X server:
 # Brelin with copies of the project's own test photos (tests/data/make-images.py), its info
-# panel, its preview, and a finished run.
+# panel, its preview, the compare window and its differences, and a finished run.
 # Usage: scripts/screenshots.sh   (after a build into build/)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -46,8 +46,9 @@ dbus-run-session -- bash -c '
     xdotool key space; shot preview
     xdotool key space; sleep 0.5
     xdotool type large_with; sleep 1           # the largest photo, found by typing its name
-    xdotool key ctrl+k; sleep 3                # the compare window, at 100 % on a detail
+    xdotool key ctrl+k; sleep 25               # the compare window (the look searched), at 100 % on a detail
     xdotool key 1 Left Left Left Left Left Left Left Left Left; shot compare
+    xdotool mousemove 215 21 click 1; shot differences   # its Differences mode
     xdotool key Escape; sleep 0.5
     xdotool mousemove 391 677 click 1          # Process, beside the open info panel
     sleep 20

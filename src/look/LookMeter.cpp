@@ -98,8 +98,8 @@ enum Quantity { Mean1, Mean2, Squares1, Squares2, Products, kQuantities };
 constexpr int kBatch = 8;
 
 // The difference map's weights: the score's total weight of each kind of error of each
-// channel, over its scales and norms, scaled so that a plain difference reads 1 (a pixel
-// of a photo at a look of 60 reads about that on average).
+// channel, over its scales and norms, scaled so that a typical pixel of a result at a
+// look of 60 reads about 1.
 const std::array<DifferenceWeights, 3>& differenceWeights()
 {
     static const std::array<DifferenceWeights, 3> weights = [] {

@@ -29,9 +29,9 @@ public:
     // no pixels. An unmeasurable pair scores 100.
     // With `differences`, also where the candidate departs from the original, pixel by
     // pixel at full scale: the three errors of each channel there, each weighted by the
-    // weight the score gives that kind of error over all its scales; 0 where nothing
-    // differs, 1 and above where a difference is plain to see. Left empty when the pair is
-    // unmeasurable.
+    // weight the score gives that kind of error over all its scales: 0 where nothing
+    // differs, about 1 for a typical pixel of a result at a look of 60. Left empty when
+    // the pair is unmeasurable.
     std::optional<double> score(const Bitmap& candidate,
                                 LookPlane<float>* differences = nullptr) const;
 

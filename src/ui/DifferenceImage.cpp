@@ -5,8 +5,11 @@
 
 namespace {
 
-// The map's value where the heat is full: a difference plain to see.
-constexpr float kPlain = 1.0f;
+// The map's values where the heat starts and where it is full. Below about a quarter a
+// pixel's error does not show (results at a look of 90 stay under it nearly everywhere);
+// past two it is plain to see (a typical pixel at a look of 20).
+constexpr float kVisible = 0.25f;
+constexpr float kPlain = 2.25f;
 // The heat never quite hides the photo under it, so that one sees where it is.
 constexpr float kMostHeat = 0.85f;
 
@@ -29,7 +32,7 @@ QImage differenceImage(const Bitmap& original, const LookPlane<float>& differenc
                 channels >= 3 ? 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2] : float(p[0]);
             // Dimmed, so that the heat stands out on bright skies too.
             const float grey = 32.0f + 0.5f * luma;
-            const float t = std::clamp(heat[x] / kPlain, 0.0f, 1.0f);
+            const float t = std::clamp((heat[x] - kVisible) / (kPlain - kVisible), 0.0f, 1.0f);
             const float a = t * kMostHeat;
             // From yellow (255, 230, 0) where a difference begins to red (230, 0, 0).
             const float r = 255.0f - 25.0f * t;

@@ -167,7 +167,7 @@ TEST(LookMeter, RefusesACandidateOfAnotherSize)
 }
 
 // The difference map: zero on an identical pair; a patch changed shows within the blur's
-// reach of it and hardly elsewhere; plain damage reads about 1 and more; the score is the
+// reach of it and hardly elsewhere; plain damage reads well above 1; the score is the
 // same with or without the map.
 TEST(LookMeter, MapsWhereTheCandidateDeparts)
 {
@@ -193,7 +193,7 @@ TEST(LookMeter, MapsWhereTheCandidateDeparts)
             const bool near = y >= 40 - 6 && y < 56 + 6 && x >= 8 - 6 && x < 24 + 6;
             (near ? inside : outside) = std::max(near ? inside : outside, map.row(y)[x]);
         }
-    EXPECT_GT(inside, 1.0f) << "a red square on a photo is plain to see";
+    EXPECT_GT(inside, 2.25f) << "a red square on a photo is plain to see";
     EXPECT_LT(outside, 0.05f);
 
     // Too small to measure: no map.
