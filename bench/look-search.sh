@@ -48,14 +48,16 @@ for look in sorted({int(r[1]) for r in rows}):
             out.write(decoded)
         score = float(subprocess.run([reference, ppm, os.path.join(work, "decoded.ppm")],
                                      capture_output=True, text=True, check=True).stdout)
-        checked.append((score - look, r[0]))
-    worst = min(checked) if checked else (0.0, "-")
+        checked.append((score - float(r[3]), score - look if float(r[3]) >= look else 0.0, r[0]))
+    agree = max(checked, key=lambda c: abs(c[0])) if checked else (0.0, 0.0, "-")
+    worst = min(checked, key=lambda c: c[1]) if checked else (0.0, 0.0, "-")
     print(f"look {look}: {len(these)} photos, {len(reached)} reachable, "
-          f"{len(these) - len(reached)} not (told), {len(below)} below the look; "
+          f"{len(these) - len(reached)} not (told), {len(below)} reachable but told not reached; "
           f"bytes {chosen} against the oracle's {oracle} ({100.0 * (chosen / oracle - 1):+.2f} %); "
           f"probes median {statistics.median(int(r[5]) for r in these)}, "
           f"mean {statistics.mean(int(r[5]) for r in these):.2f}, max {max(int(r[5]) for r in these)}; "
-          f"reference score minus the look at worst {worst[0]:+.3f} ({worst[1]})")
+          f"reference minus ours at most {agree[0]:+.3f} ({agree[2]}), reference minus the "
+          f"look where reached at worst {worst[1]:+.3f} ({worst[2]})")
 # The one fixed quality that brings every photo that can reach 80 to it, and its bytes.
 reach = {r[0]: int(r[6]) for r in rows if int(r[1]) == 80 and r[6] != "-"}
 if reach:
