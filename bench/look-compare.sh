@@ -5,7 +5,7 @@
 # lossless reference (vips thumbnail, profile stripped, as PPM), encoded by cjpeg at
 # QUALITIES (default 40 45 … 95); each result scored by `brelin-bench-look` (its score, and
 # the milliseconds of one candidate with the original's side prepared, decode included)
-# and by SSIMULACRA2 (default ../shared/tools/bin/ssimulacra2; handed PPMs, so that no
+# and by SSIMULACRA2 (the reference tool, default `ssimulacra2` on the PATH; handed PPMs, so that no
 # profile is applied; its whole run timed). Prints one line per pair, then the largest
 # difference, the mean and median time of each and their ratio.
 # Usage: bench/look-compare.sh [PHOTO…]   (CORPUS, QUALITIES, WORK, SSIMULACRA2)
@@ -14,7 +14,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 corpus="${CORPUS:-/tmp/corpus}"
 work="${WORK:-/tmp/brelin-look-compare}"
 qualities="${QUALITIES:-40 45 50 55 60 65 70 75 80 85 90 95}"
-reference="${SSIMULACRA2:-$here/../shared/tools/bin/ssimulacra2}"
+reference="${SSIMULACRA2:-ssimulacra2}"
 ours="$here/build/bin/brelin-bench-look"
 [ -x "$ours" ] || "$here/scripts/build.sh" "$here/build" >/dev/null
 photos=("$@")

@@ -5,7 +5,7 @@
 # look in LOOKS (default 70,80,90), the quality the search chooses, its probes and bytes,
 # beside the lowest quality whose result reaches the look (a sweep of every quality), the
 # result checked with the reference tool (SSIMULACRA2, default
-# ../shared/tools/bin/ssimulacra2; at least the look less 0.3); then the one fixed quality
+# `ssimulacra2` on the PATH; at least the look less 0.3); then the one fixed quality
 # that brings every photo to 80 and its bytes.
 # Usage: bench/look-search.sh [PHOTO…]   (CORPUS, LOOKS, WORK, SSIMULACRA2)
 set -euo pipefail
@@ -13,7 +13,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 corpus="${CORPUS:-/tmp/corpus}"
 work="${WORK:-/tmp/brelin-look-search}"
 looks="${LOOKS:-70,80,90}"
-reference="${SSIMULACRA2:-$here/../shared/tools/bin/ssimulacra2}"
+reference="${SSIMULACRA2:-ssimulacra2}"
 bench="$here/build/bin/brelin-bench-look-search"
 [ -x "$bench" ] || "$here/scripts/build.sh" "$here/build" >/dev/null
 photos=("$@")
