@@ -7,7 +7,6 @@
 #include "look/RecursiveGaussian.h"
 #include "look/ScaleErrors.h"
 #include "look/SrgbToLinear.h"
-#include "look/Vectorise.h"
 
 #include <algorithm>
 #include <array>
@@ -15,12 +14,6 @@
 #include <utility>
 
 namespace {
-
-BRELIN_LOOK_CLONES void multiply(const float* a, const float* b, float* out, int n)
-{
-    for (int i = 0; i < n; ++i)
-        out[i] = a[i] * b[i];
-}
 
 // The linear rows of one scale: the 8-bit image's at the first, the halved planes after.
 class LinearRows
@@ -80,21 +73,18 @@ private:
     LookPlanes<float> planes_;
 };
 
-// Rows of float, `width` each.
+// Rows of float, `width` each, cut from one block.
 class Rows
 {
 public:
-    Rows(int count, int width) : width_(size_t(width)), values_(size_t(count) * size_t(width)) {}
-    float* operator[](size_t i) { return values_.data() + i * width_; }
+    Rows(float* values, int width) : width_(size_t(width)), values_(values) {}
+    float* operator[](size_t i) const { return values_ + i * width_; }
 
 private:
     size_t width_;
-    std::vector<float> values_;
+    float* values_;
 };
 
-// Per channel, what is blurred: the original's values, the candidate's, their squares
-// and their products.
-enum Quantity { Mean1, Mean2, Squares1, Squares2, Products, kQuantities };
 constexpr int kBatch = 8;
 
 // The difference map's weights: the score's total weight of each kind of error of each
@@ -114,91 +104,101 @@ const std::array<DifferenceWeights, 3>& differenceWeights()
 
 // One scale of a candidate against the original's values there: its errors, and the next
 // scale's linear planes. The rows go down in batches of eight, blurred along together;
-// the filter across rows follows four rows behind the last row read.
+// the filter across rows follows four rows behind the last row read, a batch of steps at
+// a time.
 LookPlanes<float> scoreScale(const LinearRows& source, const LookPlanes<float>& original,
                              bool another, ScaleErrors& errors, LookPlane<float>* differences)
 {
     const int width = original.width();
     const int height = original.height();
     NextScale next(width, height, another);
-    constexpr int kStreams = 3 * kQuantities;
+    constexpr int kStreams = 3 * kMoments;
     // Each stream's rows blurred along, row r in slot r % kSlots: a batch and the rows the
     // filter across still needs; then the candidate's colour rows, as many.
     constexpr int kSlots = kGaussWindow + kBatch;
-    Rows window((kStreams + 3) * kSlots, width);
+    // The working rows, kept by each thread from one scale and candidate to the next so
+    // that scoring does not take fresh pages from the system each time.
+    constexpr int kWindowRows = (kStreams + 3) * kSlots;
+    constexpr int kStateRows = kStreams * 6;
+    constexpr int kBlurredRows = kMoments * kBatch;
+    thread_local std::vector<float> arena;
+    const size_t w = size_t(width);
+    arena.resize((kWindowRows + kStateRows + kBlurredRows + 5) * w);
+    const Rows window(arena.data(), width);
+    const Rows state(arena.data() + kWindowRows * w, width);
+    std::fill_n(state[0], kStateRows * w, 0.0f);
+    const Rows blurred(state[kStateRows], width);
+    const Rows linearRows(blurred[kBlurredRows], width);
+    float* scratch = linearRows[3];
     auto along = [&](int stream, int r) { return window[size_t(stream * kSlots + r % kSlots)]; };
     auto candidateRow = [&](int c, int r) {
         return window[size_t((kStreams + c) * kSlots + r % kSlots)];
     };
-    Rows state(kStreams * 10, width);
-    Rows inputs(kQuantities * kBatch + 3, width);
-    Rows blurred(kQuantities, width);
-    std::vector<float> scratch(2 * size_t(width));
-    float* linear[3] = {inputs[kQuantities * kBatch], inputs[kQuantities * kBatch + 1],
-                        inputs[kQuantities * kBatch + 2]};
+    float* linear[3] = {linearRows[0], linearRows[1], linearRows[2]};
     errors.pixels = double(width) * double(height);
 
-    // Step n of the filter across rows for every stream, and row n's errors once n >= 0.
-    auto across = [&](int n) {
-        const int far = n - kGaussRadius - 1;
-        const int near = n + kGaussRadius - 1;
+    // Steps first to first + count − 1 of the filter across rows for every stream, then
+    // the errors of the rows they give.
+    auto across = [&](int first, int count) {
         for (int c = 0; c < 3; ++c) {
-            for (int q = 0; q < kQuantities; ++q) {
-                const int stream = c * kQuantities + q;
-                blurAcrossStep(far >= 0 ? along(stream, far) : nullptr,
-                               near < height ? along(stream, near) : nullptr,
-                               state[size_t(stream * 10)], n >= 0 ? blurred[size_t(q)] : nullptr,
-                               width);
+            for (int q = 0; q < kMoments; ++q) {
+                const int stream = c * kMoments + q;
+                AcrossStep steps[kBatch];
+                for (int i = 0; i < count; ++i) {
+                    const int n = first + i;
+                    const int far = n - kGaussRadius - 1;
+                    const int near = n + kGaussRadius - 1;
+                    steps[i] = {far >= 0 ? along(stream, far) : nullptr,
+                                near < height ? along(stream, near) : nullptr,
+                                n >= 0 ? blurred[size_t(q * kBatch + i)] : nullptr};
+                }
+                blurAcrossSteps(steps, count, state[size_t(stream * 6)], width);
             }
-            if (n < 0)
-                continue;
-            const ErrorRow row{original.c[c].row(n), candidateRow(c, n), blurred[Mean1],
-                               blurred[Mean2],       blurred[Squares1],  blurred[Squares2],
-                               blurred[Products]};
-            addErrorRow(row, width, scratch.data(), errors.sums[size_t(c)]);
-            if (differences)
-                addRowDifferences(scratch.data(), width, differenceWeights()[size_t(c)],
-                                  differences->row(n));
+            for (int i = 0; i < count; ++i) {
+                const int n = first + i;
+                if (n < 0)
+                    continue;
+                auto moment = [&](Moment q) { return blurred[size_t(q * kBatch + i)]; };
+                const ErrorRow row{original.c[c].row(n), candidateRow(c, n), moment(MeanA),
+                                   moment(MeanB),        moment(SquaresA),   moment(SquaresB),
+                                   moment(Products)};
+                addErrorRow(row, width, scratch, errors.sums[size_t(c)]);
+                if (differences)
+                    addRowDifferences(scratch, width, differenceWeights()[size_t(c)],
+                                      differences->row(n));
+            }
         }
     };
 
     for (int first = 0; first < height; first += kBatch) {
         const int count = std::min(kBatch, height - first);
+        for (int j = 0; j < count; ++j) {
+            const int r = first + j;
+            source.read(r, width, linear);
+            next.add(r, linear);
+            linearToPositiveXyb(linear[0], linear[1], linear[2], candidateRow(0, r),
+                                candidateRow(1, r), candidateRow(2, r), width);
+        }
         for (int c = 0; c < 3; ++c) {
-            const float* in[kQuantities][kBatch];
-            float* out[kQuantities][kBatch];
+            const float* a[kBatch];
+            const float* b[kBatch];
+            float* outRows[kMoments][kBatch];
             for (int j = 0; j < count; ++j) {
                 const int r = first + j;
-                if (c == 0) {
-                    source.read(r, width, linear);
-                    next.add(r, linear);
-                    linearToPositiveXyb(linear[0], linear[1], linear[2], candidateRow(0, r),
-                                        candidateRow(1, r), candidateRow(2, r), width);
-                }
-                const float* o = original.c[c].row(r);
-                const float* d = candidateRow(c, r);
-                float* squares1 = inputs[size_t(Squares1 * kBatch + j)];
-                float* squares2 = inputs[size_t(Squares2 * kBatch + j)];
-                float* products = inputs[size_t(Products * kBatch + j)];
-                multiply(o, o, squares1, width);
-                multiply(d, d, squares2, width);
-                multiply(o, d, products, width);
-                in[Mean1][j] = o;
-                in[Mean2][j] = d;
-                in[Squares1][j] = squares1;
-                in[Squares2][j] = squares2;
-                in[Products][j] = products;
-                for (int q = 0; q < kQuantities; ++q)
-                    out[q][j] = along(c * kQuantities + q, r);
+                a[j] = original.c[c].row(r);
+                b[j] = candidateRow(c, r);
+                for (int q = 0; q < kMoments; ++q)
+                    outRows[q][j] = along(c * kMoments + q, r);
             }
-            for (int q = 0; q < kQuantities; ++q)
-                blurAlongRows(in[q], out[q], count, width);
+            float* const* out[kMoments] = {outRows[0], outRows[1], outRows[2], outRows[3],
+                                           outRows[4]};
+            blurMomentsAlongRows(a, b, count, width, out);
         }
-        for (int j = 0; j < count; ++j)
-            across(first + j - (kGaussRadius - 1));
+        across(first - (kGaussRadius - 1), count);
     }
-    for (int n = std::max(height - kGaussRadius + 1, -kGaussRadius + 1); n < height; ++n)
-        across(n);
+    // The last steps, whose rows ahead lie beyond the plane.
+    const int last = std::max(height - kGaussRadius + 1, -kGaussRadius + 1);
+    across(last, height - last);
     return next.take();
 }
 

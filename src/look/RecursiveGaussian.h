@@ -30,14 +30,31 @@ struct RecursiveGaussian
 
 const RecursiveGaussian& lookGaussian();
 
-// Blurs `count` rows (at most 8) of `width` samples along themselves, side by side.
-void blurAlongRows(const float* const* in, float* const* out, int count, int width);
+// What the metric blurs of two images a and b, in this order: their values, their squares
+// and their products.
+enum Moment { MeanA, MeanB, SquaresA, SquaresB, Products, kMoments };
 
-// One step of the filter across rows, for every column: `far` is input row n − 6 and
-// `near` input row n + 4 (null beyond the plane); `state` holds 6 × width floats (the two
-// previous outputs of each cosine), zero before the first step (n = −4). Writes output row
-// n to `out` when it is not null.
-void blurAcrossStep(const float* far, const float* near, float* state, float* out, int width);
+// Blurs along themselves the five moments of `count` rows (1 to 8) of a and b, `width`
+// samples each: out[moment][row]. Each product is rounded to float before it is summed.
+void blurMomentsAlongRows(const float* const* a, const float* const* b, int count, int width,
+                          float* const* const* out);
+
+// One step n of the filter across rows: `far` is input row n − 6 and `near` input row
+// n + 4 (null beyond the plane); output row n goes to `out` unless it is null.
+struct AcrossStep
+{
+    const float* far;
+    const float* near;
+    float* out;
+};
+
+// Steps of the filter across rows, in order, for every column; `state` holds 6 × width
+// floats (the two previous outputs of each cosine), zero before the first step (n = −4).
+void blurAcrossSteps(const AcrossStep* steps, int count, float* state, int width);
+
+// Whether the two functions above take the processor's vector lanes where it has them
+// (the default) or the plain steps, which give the same bits: for tests and benchmarks.
+void setBlurLanes(bool on);
 
 // The plain reference: a whole plane, one sample at a time, the same operations.
 void blurPlanePlain(const float* in, int width, int height, float* out);

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 using namespace brelin::test;
@@ -236,4 +237,74 @@ TEST(RecursiveGaussian, IsAGaussianOfSigmaOneAndAHalf)
     blurPlanePlain(flat.data(), side, side, out.data());
     EXPECT_NEAR(out[size_t(10 * side + 10)], 0.5f, 1e-5);
     EXPECT_LT(out[0], 0.4f); // beyond the plane counts as 0
+}
+
+// The blur as the meter runs it, batches of rows along and steps across, in the
+// processor's vector lanes and in plain steps: both give the whole-plane reference's bits
+// for every moment, on sides that leave every kind of tail.
+TEST(RecursiveGaussian, GivesThePlainBitsInBatchesAndLanes)
+{
+    struct Side
+    {
+        int w, h;
+    };
+    const Side sides[] = {{1, 1}, {7, 3}, {8, 8}, {13, 21}, {16, 9}, {17, 30}, {64, 17}, {131, 40}};
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> value(0.0f, 1.0f);
+    for (const bool lanes : {true, false}) {
+        setBlurLanes(lanes);
+        for (const Side& side : sides) {
+            SCOPED_TRACE(std::to_string(side.w) + "×" + std::to_string(side.h) +
+                         (lanes ? " in lanes" : " plain"));
+            const size_t w = size_t(side.w), n = w * size_t(side.h);
+            std::vector<float> a(n), b(n);
+            for (size_t i = 0; i < n; ++i) {
+                a[i] = value(rng);
+                b[i] = value(rng);
+            }
+            // Each moment's plane, blurred along in batches of up to eight rows.
+            std::vector<std::vector<float>> along(kMoments, std::vector<float>(n));
+            for (int first = 0; first < side.h; first += 8) {
+                const int count = std::min(8, side.h - first);
+                const float* rowsA[8];
+                const float* rowsB[8];
+                float* out[kMoments][8];
+                for (int j = 0; j < count; ++j) {
+                    rowsA[j] = &a[size_t(first + j) * w];
+                    rowsB[j] = &b[size_t(first + j) * w];
+                    for (int q = 0; q < kMoments; ++q)
+                        out[q][j] = &along[size_t(q)][size_t(first + j) * w];
+                }
+                float* const* outs[kMoments] = {out[0], out[1], out[2], out[3], out[4]};
+                blurMomentsAlongRows(rowsA, rowsB, count, side.w, outs);
+            }
+            for (int q = 0; q < kMoments; ++q) {
+                // Across: every step from −4, three at a time so that batches start anywhere.
+                std::vector<float> state(6 * w, 0.0f), blurred(n);
+                for (int first = -kGaussRadius + 1; first < side.h; first += 3) {
+                    AcrossStep steps[3];
+                    const int count = std::min(3, side.h - first);
+                    for (int i = 0; i < count; ++i) {
+                        const int s = first + i, far = s - kGaussRadius - 1,
+                                  near = s + kGaussRadius - 1;
+                        steps[i] = {far >= 0 ? &along[size_t(q)][size_t(far) * w] : nullptr,
+                                    near < side.h ? &along[size_t(q)][size_t(near) * w] : nullptr,
+                                    s >= 0 ? &blurred[size_t(s) * w] : nullptr};
+                    }
+                    blurAcrossSteps(steps, count, state.data(), side.w);
+                }
+                std::vector<float> plain(n), in(n);
+                for (size_t i = 0; i < n; ++i)
+                    in[i] = q == MeanA      ? a[i]
+                            : q == MeanB    ? b[i]
+                            : q == SquaresA ? a[i] * a[i]
+                            : q == SquaresB ? b[i] * b[i]
+                                            : a[i] * b[i];
+                blurPlanePlain(in.data(), side.w, side.h, plain.data());
+                EXPECT_EQ(0, std::memcmp(plain.data(), blurred.data(), n * sizeof(float)))
+                    << "moment " << q;
+            }
+        }
+    }
+    setBlurLanes(true);
 }
