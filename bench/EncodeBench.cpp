@@ -10,8 +10,8 @@
 //   --scripts   also print the bytes and time of each scan script
 #include "encoding/CoefficientWriter.h"
 #include "encoding/ColourPlanes.h"
+#include "encoding/LibjpegEncode.h"
 #include "encoding/PlaneEncoder.h"
-#include "platform/JpegPlanes.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "encoding/CoefficientWriter.h"
 
+#include "encoding/JpegCommon.h"
 #include "encoding/ScanCoder.h"
 #include "encoding/ScanSearch.h"
-#include "platform/JpegCommon.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "encoding/CoefficientImage.h"
+#include "encoding/JpegError.h"
 #include "encoding/ScanScript.h"
 #include "encoding/ScanSearch.h"
-#include "platform/JpegError.h"
 
 #include <cstdint>
 #include <optional>

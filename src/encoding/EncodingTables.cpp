@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "encoding/EncodingTables.h"
 
-#include "platform/JpegCommon.h"
+#include "encoding/JpegCommon.h"
 
 #include <algorithm>
 

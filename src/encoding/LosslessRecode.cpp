@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "encoding/LosslessRecode.h"
 
+#include "encoding/JpegCommon.h"
 #include "encoding/ScanSearch.h"
 #include "encoding/StreamParts.h"
-#include "platform/JpegCommon.h"
 #include "scaling/Bitmap.h"
 
 #include <algorithm>

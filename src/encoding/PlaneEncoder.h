@@ -6,7 +6,7 @@
 
 #include "encoding/BlockQuantiser.h"
 #include "encoding/CoefficientImage.h"
-#include "platform/JpegError.h"
+#include "encoding/JpegError.h"
 #include "scaling/Bitmap.h"
 #include "scaling/RowProgress.h"
 

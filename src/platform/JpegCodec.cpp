@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/JpegCodec.h"
-#include "platform/JpegCommon.h"
+#include "encoding/JpegCommon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,68 +96,7 @@ void cmykToRgb(const uint8_t* cmyk, size_t pixels, bool inverted, uint8_t* rgb)
     }
 }
 
-struct EncodeJob
-{
-    jpeg_compress_struct cinfo;
-    ErrorManager err;
-    const Bitmap* pixels;
-    bool grey;
-    int quality;
-    bool resampled;
-    unsigned char* out;
-    unsigned long outSize;
-    std::vector<uint8_t>* greyRow;
-};
-
-bool runEncode(EncodeJob& job)
-{
-    job.cinfo.err = installErrors(job.err);
-    if (setjmp(job.err.jump)) {
-        jpeg_destroy_compress(&job.cinfo);
-        return false;
-    }
-    jpeg_create_compress(&job.cinfo);
-    jpeg_mem_dest(&job.cinfo, &job.out, &job.outSize);
-    const Bitmap& b = *job.pixels;
-    job.cinfo.image_width = JDIMENSION(b.width);
-    job.cinfo.image_height = JDIMENSION(b.height);
-    if (job.grey) {
-        job.cinfo.input_components = 1;
-        job.cinfo.in_color_space = JCS_GRAYSCALE;
-    } else {
-        job.cinfo.input_components = b.channels;
-        job.cinfo.in_color_space = b.channels == 4 ? JCS_EXT_RGBA : JCS_RGB;
-    }
-    jpeg_set_defaults(&job.cinfo);
-    chooseEncoding(job.cinfo, job.quality, job.resampled);
-    jpeg_start_compress(&job.cinfo, TRUE);
-    while (job.cinfo.next_scanline < job.cinfo.image_height) {
-        const uint8_t* src = b.row(int(job.cinfo.next_scanline));
-        JSAMPROW row;
-        if (job.grey && b.channels != 1) {
-            // Grey sources stay one component: their R, G and B are equal.
-            uint8_t* g = job.greyRow->data();
-            for (int x = 0; x < b.width; ++x)
-                g[x] = src[size_t(x) * size_t(b.channels)];
-            row = g;
-        } else {
-            row = const_cast<JSAMPROW>(src);
-        }
-        jpeg_write_scanlines(&job.cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&job.cinfo);
-    jpeg_destroy_compress(&job.cinfo);
-    return true;
-}
-
 } // namespace
-
-int qualityFor(float q)
-{
-    if (!std::isfinite(q))
-        return q > 0 ? 100 : 1;
-    return int(std::clamp(std::lround(double(q) * 100.0), 1L, 100L));
-}
 
 std::optional<JpegInfo> readJpegInfo(std::span<const uint8_t> jpeg, JpegError& error)
 {
@@ -205,28 +144,6 @@ std::optional<DecodedJpeg> decodeJpeg(std::span<const uint8_t> jpeg, int shrink,
         out.bitmap.pixels = std::move(raw);
     }
     return out;
-}
-
-std::optional<std::vector<uint8_t>> encodeJpeg(const Bitmap& pixels, float q, bool grey,
-                                               JpegError& error, bool resampled)
-{
-    if (pixels.empty() || (pixels.channels != 1 && pixels.channels != 3 && pixels.channels != 4)) {
-        error.set(JpegProblem::Other, "no pixels to encode");
-        return std::nullopt;
-    }
-    std::vector<uint8_t> greyRow(size_t(pixels.width));
-    EncodeJob job{};
-    job.pixels = &pixels;
-    job.grey = grey || pixels.channels == 1;
-    job.quality = qualityFor(q);
-    job.resampled = resampled;
-    job.greyRow = &greyRow;
-    if (!runEncode(job)) {
-        job.err.fillIn(error);
-        free(job.out);
-        return std::nullopt;
-    }
-    return takeBytes(job.out, job.outSize);
 }
 
 } // namespace brelin

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// JPEG decoding and encoding over the libjpeg API. libjpeg never exits here: its errors
+// JPEG decoding over the libjpeg API (encoding/ writes). libjpeg never exits here: its errors
 // come back as results with their kind and message, and a warning about the image data
 // counts as an error.
 #pragma once
 
-#include "platform/JpegError.h"
+#include "encoding/JpegError.h"
 #include "scaling/Bitmap.h"
 
 #include <cstdint>
@@ -38,15 +38,5 @@ std::optional<JpegInfo> readJpegInfo(std::span<const uint8_t> jpeg, JpegError& e
 // takes the plainer chroma upsampling, for images that are resampled afterwards.
 std::optional<DecodedJpeg> decodeJpeg(std::span<const uint8_t> jpeg, int shrink, JpegError& error,
                                       bool fastUpsampling = false);
-
-// Encodes RGBA, RGB or grey pixels at compression factor q: quality round(100·q) kept
-// within 1..100, optimised Huffman tables, 4:2:0 for colour.
-// `resampled` says that the pixels no longer sit on the source's blocks, which chooses the
-// luma table (chooseEncoding).
-std::optional<std::vector<uint8_t>> encodeJpeg(const Bitmap& pixels, float q, bool grey,
-                                               JpegError& error, bool resampled = true);
-
-// The quality that a compression factor stands for.
-int qualityFor(float q);
 
 } // namespace brelin

@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/JpegPlanes.h"
 
-#include "encoding/ColourPlanes.h"
-#include "encoding/PlaneEncoder.h"
-
+#include "encoding/JpegCommon.h"
 #include "platform/JpegCodec.h"
-#include "platform/JpegCommon.h"
 
 #include <algorithm>
 #include <cstring>
@@ -117,83 +114,6 @@ bool runPlaneDecode(PlaneDecodeJob& job)
     }
     jpeg_finish_decompress(&job.cinfo);
     jpeg_destroy_decompress(&job.cinfo);
-    return true;
-}
-
-struct PlaneEncodeJob
-{
-    jpeg_compress_struct cinfo;
-    ErrorManager err;
-    int count;
-    const Bitmap* planes[3];
-    int quality;
-    bool resampled;
-    unsigned char* out;
-    unsigned long outSize;
-    uint8_t* scratch[3]; // caller's: blockRows[c] rows of stride[c] each
-    size_t stride[3];
-    int blockRows[3];
-    const RowProgress* ready[3]; // when set, rows are encoded as they become ready
-    bool stoppedShort;
-};
-
-// Rows [first, first + blockRows) of a plane into the scratch rows, the last column and
-// row repeated into the padding of whole blocks.
-void padRows(const Bitmap& plane, int first, int blockRows, uint8_t* scratch, size_t stride,
-             JSAMPROW* pointers)
-{
-    for (int r = 0; r < blockRows; ++r) {
-        const int y = std::min(first + r, plane.height - 1);
-        uint8_t* dst = scratch + size_t(r) * stride;
-        std::memcpy(dst, plane.row(y), size_t(plane.width));
-        std::memset(dst + plane.width, plane.row(y)[plane.width - 1], stride - size_t(plane.width));
-        pointers[r] = dst;
-    }
-}
-
-bool runPlaneEncode(PlaneEncodeJob& job)
-{
-    job.cinfo.err = installErrors(job.err);
-    if (setjmp(job.err.jump)) {
-        jpeg_destroy_compress(&job.cinfo);
-        return false;
-    }
-    jpeg_create_compress(&job.cinfo);
-    jpeg_mem_dest(&job.cinfo, &job.out, &job.outSize);
-    job.cinfo.image_width = JDIMENSION(job.planes[0]->width);
-    job.cinfo.image_height = JDIMENSION(job.planes[0]->height);
-    job.cinfo.input_components = job.count;
-    job.cinfo.in_color_space = job.count == 1 ? JCS_GRAYSCALE : JCS_YCbCr;
-    jpeg_set_defaults(&job.cinfo);
-    jpeg_set_colorspace(&job.cinfo, job.count == 1 ? JCS_GRAYSCALE : JCS_YCbCr);
-    if (job.count == 3) {
-        job.cinfo.comp_info[0].h_samp_factor = job.cinfo.comp_info[0].v_samp_factor = 2;
-        for (int c = 1; c < 3; ++c)
-            job.cinfo.comp_info[c].h_samp_factor = job.cinfo.comp_info[c].v_samp_factor = 1;
-    }
-    chooseEncoding(job.cinfo, job.quality, job.resampled);
-    job.cinfo.raw_data_in = TRUE;
-    jpeg_start_compress(&job.cinfo, TRUE);
-    const JDIMENSION lines = JDIMENSION(job.cinfo.max_v_samp_factor * DCTSIZE);
-    JSAMPROW pointers[3][2 * DCTSIZE];
-    for (JDIMENSION y = 0; y < job.cinfo.image_height; y += lines) {
-        JSAMPARRAY planes[3];
-        for (int c = 0; c < job.count; ++c) {
-            const int first = int(y / lines) * job.blockRows[c];
-            if (job.ready[c] &&
-                !job.ready[c]->waitFor(std::min(first + job.blockRows[c], job.planes[c]->height))) {
-                job.stoppedShort = true;
-                jpeg_destroy_compress(&job.cinfo);
-                return false;
-            }
-            padRows(*job.planes[c], first, job.blockRows[c], job.scratch[c], job.stride[c],
-                    pointers[c]);
-            planes[c] = pointers[c];
-        }
-        jpeg_write_raw_data(&job.cinfo, planes, lines);
-    }
-    jpeg_finish_compress(&job.cinfo);
-    jpeg_destroy_compress(&job.cinfo);
     return true;
 }
 
@@ -313,85 +233,6 @@ JpegPlaneDecoder::~JpegPlaneDecoder()
     } else if (opened_) {
         jpeg_destroy_decompress(&job_->cinfo);
     }
-}
-
-std::optional<std::vector<uint8_t>>
-encodeJpegPlanesWithLibjpeg(const std::vector<const Bitmap*>& planes, float q, JpegError& error,
-                            const std::vector<const RowProgress*>& ready, bool resampled)
-{
-    const size_t count = planes.size();
-    if ((count != 1 && count != 3) || !planes[0] || planes[0]->empty()) {
-        error.set(JpegProblem::Other, "no pixels to encode");
-        return std::nullopt;
-    }
-    for (size_t c = 1; c < count; ++c) {
-        if (!planes[c] || planes[c]->width != chromaSize(planes[0]->width) ||
-            planes[c]->height != chromaSize(planes[0]->height)) {
-            error.set(JpegProblem::Other, "the chroma planes do not fit the image");
-            return std::nullopt;
-        }
-    }
-    PlaneEncodeJob job{};
-    job.count = int(count);
-    job.quality = qualityFor(q);
-    job.resampled = resampled;
-    std::vector<PixelBuffer> scratch(count);
-    for (size_t c = 0; c < count; ++c) {
-        const Bitmap& p = *planes[c];
-        if (p.channels != 1) {
-            error.set(JpegProblem::Other, "a plane has more than one sample per pixel");
-            return std::nullopt;
-        }
-        job.planes[c] = &p;
-        job.ready[c] = c < ready.size() ? ready[c] : nullptr;
-        job.stride[c] = (size_t(p.width) + DCTSIZE - 1) / DCTSIZE * DCTSIZE;
-        job.blockRows[c] = (count == 3 && c == 0 ? 2 : 1) * DCTSIZE;
-        scratch[c].resize(job.stride[c] * size_t(job.blockRows[c]));
-        job.scratch[c] = scratch[c].data();
-    }
-    if (!runPlaneEncode(job)) {
-        if (job.stoppedShort)
-            error.set(JpegProblem::Other, "the pixels to encode did not all come");
-        else
-            job.err.fillIn(error);
-        free(job.out);
-        return std::nullopt;
-    }
-    return takeBytes(job.out, job.outSize);
-}
-
-std::optional<std::vector<uint8_t>> encodeJpegPlanes(const std::vector<const Bitmap*>& planes,
-                                                     float q, JpegError& error,
-                                                     const std::vector<const RowProgress*>& ready,
-                                                     bool resampled, bool progressive,
-                                                     size_t largest)
-{
-    PlaneEncodeSetting setting;
-    setting.largest = largest;
-    setting.quality = qualityFor(q);
-    setting.resampled = resampled;
-    setting.progressive = progressive;
-    // At its own size a photo's blocks are the source's, quantised once already: dropping
-    // coefficients there measured 6 % fewer bytes at the same SSIM but 16 % more at the same
-    // butteraugli distance (four corpus photos, qualities 55 to 94), so it rounds as before.
-    if (!resampled)
-        setting.quantiser.lambda = setting.chromaQuantiser.lambda = 0;
-    return encodePlanes(planes, setting, error, ready);
-}
-
-std::optional<std::vector<uint8_t>> encodeJpegBitmap(const Bitmap& pixels, float q, bool grey,
-                                                     JpegError& error, bool resampled,
-                                                     bool progressive, size_t largest)
-{
-    if (pixels.empty() || (pixels.channels != 1 && pixels.channels != 3 && pixels.channels != 4)) {
-        error.set(JpegProblem::Other, "no pixels to encode");
-        return std::nullopt;
-    }
-    const std::vector<Bitmap> planes = colourPlanesOf(pixels, grey);
-    std::vector<const Bitmap*> pointers;
-    for (const Bitmap& p : planes)
-        pointers.push_back(&p);
-    return encodeJpegPlanes(pointers, q, error, {}, resampled, progressive, largest);
 }
 
 } // namespace brelin

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG images as their planes: a YCbCr or grey JPEG decoded without upsampling or colour
-// conversion, and planes encoded as YCbCr 4:2:0 or grey. Resampling the planes as they
-// are stored skips four conversions and, for subsampled chroma, most of the work.
+// conversion (encoding/PlanesToJpeg writes planes). Resampling the planes as they are
+// stored skips four conversions and, for subsampled chroma, most of the work.
 #pragma once
 
-#include "platform/JpegError.h"
+#include "encoding/JpegError.h"
 #include "scaling/Bitmap.h"
 #include "scaling/RowProgress.h"
 
@@ -71,34 +71,5 @@ private:
     bool ok_ = false;
     bool opened_ = false; // the header is read and the decode not started
 };
-
-// The chroma plane size of a 4:2:0 image of `luma` samples on a side.
-inline int chromaSize(int luma)
-{
-    return (luma + 1) / 2;
-}
-
-// Encodes one grey plane, or Y, Cb and Cr with the chroma planes at half width and height
-// (chromaSize), at compression factor q, `resampled` as encodeJpeg has it, with Brelin's
-// own quantiser; progressive scans where they are smaller, unless not `progressive`. With
-// `ready`, each plane is still being made: its rows are encoded as they are announced there.
-// `largest` as PlaneEncodeSetting has it.
-std::optional<std::vector<uint8_t>>
-encodeJpegPlanes(const std::vector<const Bitmap*>& planes, float q, JpegError& error,
-                 const std::vector<const RowProgress*>& ready = {}, bool resampled = true,
-                 bool progressive = true, size_t largest = 0);
-
-// An RGB (3 or 4 channels) or grey bitmap encoded as encodeJpegPlanes encodes planes, after
-// libjpeg's colour conversion and chroma halving; `grey` writes Y only, as encodeJpeg does.
-std::optional<std::vector<uint8_t>> encodeJpegBitmap(const Bitmap& pixels, float q, bool grey,
-                                                     JpegError& error, bool resampled = true,
-                                                     bool progressive = true, size_t largest = 0);
-
-// The same through libjpeg's own transform and quantiser, baseline: how Brelin encoded
-// before it quantised itself, kept for the comparison in the benchmarks.
-std::optional<std::vector<uint8_t>>
-encodeJpegPlanesWithLibjpeg(const std::vector<const Bitmap*>& planes, float q, JpegError& error,
-                            const std::vector<const RowProgress*>& ready = {},
-                            bool resampled = true);
 
 } // namespace brelin

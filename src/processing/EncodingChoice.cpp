@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "processing/EncodingChoice.h"
 
+#include "encoding/PlanesToJpeg.h"
 #include "platform/BRLog.h"
-#include "platform/JpegCodec.h"
 #include "settings/SettingsRecord.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "processing/GainMapCarrier.h"
 
+#include "encoding/LibjpegEncode.h"
 #include "platform/BRLog.h"
 #include "platform/JpegCodec.h"
 #include "platform/LosslessTransform.h"

@@ -2,11 +2,12 @@
 #include "processing/JpegReencoder.h"
 #include "platform/ByteSpan.h"
 
+#include "encoding/PlanesToJpeg.h"
+
 #include "platform/AtomicFile.h"
 #include "platform/BRLog.h"
 #include "platform/ExifOrientation.h"
 #include "platform/JpegCodec.h"
-#include "platform/JpegPlanes.h"
 #include "processing/MetadataTransfer.h"
 #include "processing/PlaneReencode.h"
 #include "processing/ScaledImageCache.h"

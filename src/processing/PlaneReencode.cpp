@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "processing/PlaneReencode.h"
 
+#include "encoding/PlanesToJpeg.h"
 #include "platform/JpegPlanes.h"
 #include "scaling/BRLanczosScaleTransform.h"
 #include "scaling/LanczosWeights.h"

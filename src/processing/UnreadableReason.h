@@ -3,7 +3,7 @@
 // be read: the kind of problem in plain words, not libjpeg's message (which goes to the log).
 #pragma once
 
-#include "platform/JpegError.h"
+#include "encoding/JpegError.h"
 
 #include <QString>
 

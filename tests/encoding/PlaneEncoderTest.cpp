@@ -4,6 +4,7 @@
 #include "encoding/PlaneEncoder.h"
 #include "encoding/CoefficientWriter.h"
 #include "encoding/ForwardDct.h"
+#include "encoding/PlanesToJpeg.h"
 #include "platform/ByteSpan.h"
 #include "platform/JpegPlanes.h"
 #include "scaling/BRLanczosScaleTransform.h"

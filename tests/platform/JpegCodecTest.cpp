@@ -2,6 +2,8 @@
 // The JPEG codec against libjpeg-turbo's own tools: every coding and colour space,
 // reduction in the DCT domain, damaged and oversized files, and the encoder's choices.
 #include "platform/JpegCodec.h"
+#include "encoding/LibjpegEncode.h"
+#include "encoding/PlanesToJpeg.h"
 #include "support/JpegFiles.h"
 #include "support/TestEnv.h"
 

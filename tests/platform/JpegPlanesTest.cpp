@@ -2,6 +2,7 @@
 // JPEG planes: the decoder's planes are the stored samples at every chroma sampling and
 // reduction, and planes of any size come back from the encoder as they went in.
 #include "platform/JpegPlanes.h"
+#include "encoding/PlanesToJpeg.h"
 #include "platform/JpegCodec.h"
 #include "support/JpegFiles.h"
 #include "support/TestEnv.h"

@@ -5,7 +5,7 @@
 // choices.
 #pragma once
 
-#include "platform/JpegError.h"
+#include "encoding/JpegError.h"
 
 #include <csetjmp>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/JpegCommon.h"
+#include "encoding/JpegCommon.h"
 
 #include "scaling/Bitmap.h"
 
