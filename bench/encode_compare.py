@@ -2,15 +2,19 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Rate and distortion of JPEG encoders on the same pixels. Each photo is fitted into 1920
 pixels once as a lossless reference (vips thumbnail, colour profile stripped); every
-encoder encodes that reference at each quality; each result is judged against it with
-butteraugli (Debian's) and mean luma SSIM; the Bjontegaard rate difference of each encoder
-against libjpeg-turbo gives the bytes it saves at the same distance, per photo, with mean
-and median.
+encoder encodes that reference at each quality; each result, decoded by libjpeg-turbo
+(djpeg), is judged against it with SSIMULACRA 2, butteraugli (its 3-norm and its maximum)
+and mean luma SSIM; the Bjontegaard rate difference of each encoder against libjpeg-turbo
+gives the bytes it saves at the same look, per photo, with mean and median, over all the
+photos and over each half: the photos in name order taken alternately, the first, third
+and so on for tuning, the others held out to check.
 Usage: encode_compare.py WORKDIR BRELIN_BENCH_ENCODE SHARP_JOB_DIR PHOTO...
 Environment: QUALITIES (default "55 70 80 88 94"), ENCODERS (a subset of the names below),
-TAG (a name for this run's Brelin results, so that several settings can be compared).
-Results are kept in WORKDIR/judged.json and not made again: the peers' always, Brelin's
-when TAG names them."""
+TAG (a name for this run's Brelin results, so that several settings can be compared);
+the reference tools from the PATH or SSIMULACRA2, BUTTERAUGLI (libjxl's butteraugli_main)
+and CJPEGLI.
+Results are kept in WORKDIR/judged-v2.json and not made again: the peers' always,
+Brelin's when TAG names them."""
 import json
 import concurrent.futures
 import os
@@ -26,6 +30,19 @@ from ssim import read_pnm, luma  # noqa: E402
 QUALITIES = [int(q) for q in os.environ.get("QUALITIES", "55 70 80 88 94").split()]
 
 
+SSIMULACRA2 = os.environ.get("SSIMULACRA2", "ssimulacra2")
+BUTTERAUGLI = os.environ.get("BUTTERAUGLI", "butteraugli_main")
+CJPEGLI = os.environ.get("CJPEGLI", "cjpegli")
+# What each metric says of a result, in the order judge() gives them, and how each is
+# turned into a quantity that rises with the look for the rate differences.
+METRICS = {
+    "SSIMULACRA 2": lambda v: v,
+    "butteraugli 3-norm": lambda v: -v,
+    "SSIM": lambda v: -np.log10(max(1e-12, 1 - v)),
+    "butteraugli max": lambda v: -v,
+}
+
+
 def run(args, **kw):
     return subprocess.run(args, check=True, capture_output=True, **kw)
 
@@ -37,6 +54,9 @@ def encoders(bench, sharp_dir):
         "mozjpeg": lambda ref, q, out: run(
             ["node", os.path.join(sharp_dir, "sharp_encode.js"), ref + ".png", str(q), out],
             cwd=sharp_dir),
+        "jpegli": lambda ref, q, out: run([CJPEGLI, ref + ".ppm", out, "-q", str(q)]),
+        "jpegli-420": lambda ref, q, out: run(
+            [CJPEGLI, ref + ".ppm", out, "-q", str(q), "--chroma_subsampling=420"]),
         "brelin-before": lambda ref, q, out: run([bench, "--libjpeg", ref + ".png", str(q), out]),
         "brelin": lambda ref, q, out: run([bench, ref + ".png", str(q), out]),
     }
@@ -53,12 +73,16 @@ def ssim(a, b):
 
 
 def judge(ref, out):
+    """Bytes, then the metrics in METRICS order, of the result as libjpeg-turbo decodes it."""
     ppm = out + ".ppm"
     run(["sh", "-c", f'djpeg "{out}" > "{ppm}"'])
     s = ssim(luma(read_pnm(ref + ".ppm")), luma(read_pnm(ppm)))
-    b = float(run(["butteraugli", ref + ".png", out]).stdout.split()[0])
+    s2 = float(run([SSIMULACRA2, ref + ".ppm", ppm]).stdout.split()[0])
+    lines = run([BUTTERAUGLI, ref + ".ppm", ppm, "--pnorm", "3"]).stdout.decode().split("\n")
+    b_max = float(lines[0].split()[0])
+    b3 = float(next(l for l in lines if l.startswith("3-norm:")).split()[1])
     os.remove(ppm)
-    return os.path.getsize(out), b, s
+    return os.path.getsize(out), s2, b3, s, b_max
 
 
 def bd_rate(rate_a, dist_a, rate_b, dist_b):
@@ -87,7 +111,7 @@ def main():
             run(["vips", "thumbnail", photo, ref + ".png[strip]", "1920", "--size", "down"])
             run(["vips", "copy", ref + ".png", ref + ".ppm"])
         refs.append(ref)
-    cache_path = os.path.join(work, "judged.json")
+    cache_path = os.path.join(work, "judged-v2.json")
     cache = json.load(open(cache_path)) if os.path.exists(cache_path) else {}
     tag = os.environ.get("TAG", "")
     jobs, results = {}, {}
@@ -107,34 +131,51 @@ def main():
             results[k] = f.result()
             cache[out] = results[k]
     json.dump(cache, open(cache_path, "w"))
-    print("encoder        quality  bytes(sum)  butteraugli(mean)  ssim(mean)")
+    metrics = list(METRICS)
+    print(f"{'encoder':14} {'quality':>7} {'bytes(sum)':>11} " +
+          " ".join(f"{m + '(mean)':>24}" for m in metrics))
     for name in names:
         for q in QUALITIES:
             rows = [results[(ref, name, q)] for ref in refs]
-            print(f"{name:14} {q:7d} {sum(r[0] for r in rows):11d} "
-                  f"{np.mean([r[1] for r in rows]):18.4f} {np.mean([r[2] for r in rows]):11.5f}")
-    print()
-    print("BD-rate against libjpeg-turbo (negative: fewer bytes at the same distance)")
-    print(f"{'encoder':14} {'butteraugli mean':>17} {'median':>8} {'SSIM mean':>10} {'median':>8}")
-    per_photo = {}
+            print(f"{name:14} {q:7d} {sum(r[0] for r in rows):11d} " +
+                  " ".join(f"{np.mean([r[1 + i] for r in rows]):24.4f}"
+                           for i in range(len(metrics))))
+    # BD-rates per encoder, metric and photo.
+    bd = {}
     for name in names:
         if name == "libjpeg-turbo":
             continue
-        ba, ss = [], []
         for ref in refs:
             base = [results[(ref, "libjpeg-turbo", q)] for q in QUALITIES]
             this = [results[(ref, name, q)] for q in QUALITIES]
-            rate = lambda rows: [r[0] for r in rows]
-            ba.append(bd_rate(rate(base), [-r[1] for r in base], rate(this), [-r[1] for r in this]))
-            ss.append(bd_rate(rate(base), [-np.log10(1 - r[2]) for r in base], rate(this),
-                              [-np.log10(1 - r[2]) for r in this]))
-            per_photo.setdefault(os.path.basename(ref), {})[name] = (ba[-1], ss[-1])
-        print(f"{name:14} {np.nanmean(ba):16.1f}% {np.nanmedian(ba):7.1f}% "
-              f"{np.nanmean(ss):9.1f}% {np.nanmedian(ss):7.1f}%")
+            for i, (metric, rising) in enumerate(METRICS.items()):
+                bd[(name, metric, ref)] = bd_rate([r[0] for r in base],
+                                                  [rising(r[1 + i]) for r in base],
+                                                  [r[0] for r in this],
+                                                  [rising(r[1 + i]) for r in this])
+    ordered = sorted(refs, key=os.path.basename)
+    halves = {"all photos": ordered, "tuning half": ordered[0::2], "held-out half": ordered[1::2]}
+    for title, group in halves.items():
+        if not group:
+            continue
+        print()
+        print(f"BD-rate against libjpeg-turbo, {title} ({len(group)}), mean / median "
+              "(negative: fewer bytes at the same look)")
+        print(f"{'encoder':14} " + " ".join(f"{m:>22}" for m in metrics))
+        for name in names:
+            if name == "libjpeg-turbo":
+                continue
+            cells = []
+            for metric in metrics:
+                v = [bd[(name, metric, ref)] for ref in group]
+                cells.append(f"{np.nanmean(v):+9.1f}% / {np.nanmedian(v):+7.1f}%")
+            print(f"{name:14} " + " ".join(f"{c:>22}" for c in cells))
     print()
-    print("per photo (butteraugli / SSIM):")
-    for photo, row in per_photo.items():
-        print(f"  {photo:40} " + "  ".join(f"{n} {b:+.1f}/{s:+.1f}" for n, (b, s) in row.items()))
+    print("per photo (" + " / ".join(metrics[:3]) + "):")
+    for ref in ordered:
+        print(f"  {os.path.basename(ref):34} " + "  ".join(
+            f"{n} " + "/".join(f"{bd[(n, m, ref)]:+.1f}" for m in metrics[:3])
+            for n in names if n != "libjpeg-turbo"))
 
 
 if __name__ == "__main__":
