@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // An image as JPEG stores it before entropy coding: quantised DCT blocks per component, and
-// the quantisation tables they were made with. Grey (one component) or YCbCr 4:2:0.
+// the quantisation tables they were made with. Grey (one component), or YCbCr with the
+// chroma at half width and height (4:2:0) or at full resolution (4:4:4).
 #pragma once
 
 #include <cstddef>
@@ -34,8 +35,13 @@ struct CoefficientImage
     int width = 0; // pixels
     int height = 0;
     int components = 0;          // 1 or 3
-    CoefficientPlane planes[3];  // Y (or grey), Cb, Cr at half width and height
+    CoefficientPlane planes[3];  // Y (or grey), Cb, Cr
     uint16_t tables[2][64] = {}; // natural order
+    bool fullChroma = false;     // Cb and Cr at the luma's size (4:4:4), else at half
+
+    // The sampling factor of component c, across and down alike: the luma's 2 in 4:2:0,
+    // else 1.
+    int sampling(int c) const { return components == 3 && c == 0 && !fullChroma ? 2 : 1; }
 };
 
 } // namespace brelin

@@ -67,8 +67,7 @@ bool runWrite(WriteJob& job)
     HeldArrays& held = *job.held;
     for (int c = 0; c < image.components; ++c) {
         jpeg_component_info& comp = job.cinfo.comp_info[c];
-        const int sampling = image.components == 3 && c == 0 ? 2 : 1;
-        comp.h_samp_factor = comp.v_samp_factor = sampling;
+        comp.h_samp_factor = comp.v_samp_factor = image.sampling(c);
         comp.quant_tbl_no = image.planes[c].table;
     }
     job.cinfo.client_data = &held;

@@ -45,6 +45,7 @@ std::optional<CoefficientImage> quantisePlanes(const std::vector<const Bitmap*>&
     image.width = planes[0]->width;
     image.height = planes[0]->height;
     image.components = int(count);
+    image.fullChroma = setting.fullChroma;
     TableSet tables;
     if (!encodingTables(setting.quality, setting.resampled, tables)) {
         error.set(JpegProblem::Other, "out of memory");
@@ -58,7 +59,9 @@ std::optional<CoefficientImage> quantisePlanes(const std::vector<const Bitmap*>&
             error.set(JpegProblem::Other, "a plane is not one sample per pixel");
             return std::nullopt;
         }
-        if (c > 0 && (p.width != (image.width + 1) / 2 || p.height != (image.height + 1) / 2)) {
+        const int share = image.fullChroma ? 1 : 2;
+        if (c > 0 && (p.width != (image.width + share - 1) / share ||
+                      p.height != (image.height + share - 1) / share)) {
             error.set(JpegProblem::Other, "the chroma planes do not fit the image");
             return std::nullopt;
         }
@@ -69,7 +72,7 @@ std::optional<CoefficientImage> quantisePlanes(const std::vector<const Bitmap*>&
         out.blocks.resize(size_t(out.widthInBlocks) * size_t(out.heightInBlocks) * 64);
     }
     // Block rows in the order the planes' rows come: each plane's next block row once its
-    // rows are there, the luma's two for each chroma one.
+    // rows are there.
     for (size_t c = 0; c < count; ++c) {
         const Bitmap& p = *planes[c];
         CoefficientPlane& out = image.planes[c];

@@ -21,6 +21,7 @@ struct PlaneEncodeSetting
     int quality = 80;
     bool resampled = true;   // the luma table for resampled images
     bool progressive = true; // progressive scripts compete with the baseline one
+    bool fullChroma = false; // Cb and Cr at the luma's size (4:4:4), else at half
     // Not 0: a size target's probe, which needs no stream surely larger than this
     // (writeCoefficients).
     size_t largest = 0;

@@ -421,7 +421,7 @@ void writeProgressiveHeader(const CoefficientImage& image, std::vector<uint8_t>&
     put16(out, size_t(image.width));
     out.push_back(uint8_t(image.components));
     for (int c = 0; c < image.components; ++c) {
-        const int sampling = image.components == 3 && c == 0 ? 0x22 : 0x11;
+        const int sampling = image.sampling(c) * 0x11;
         out.insert(out.end(), {uint8_t(c + 1), uint8_t(sampling), uint8_t(tableOf(image, c))});
     }
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 using namespace brelin;
@@ -55,13 +56,16 @@ struct Planes
     }
 };
 
-// Planes whose every sample comes from `sample(plane, x, y)`.
+// Planes whose every sample comes from `sample(plane, x, y)`, the chroma's at half width
+// and height unless `fullChroma`.
 template <class F>
-Planes madePlanes(int width, int height, int count, F sample)
+Planes madePlanes(int width, int height, int count, F sample, bool fullChroma = false)
 {
     Planes p;
+    const int share = fullChroma ? 1 : 2;
     for (int c = 0; c < count; ++c) {
-        const int w = c ? (width + 1) / 2 : width, h = c ? (height + 1) / 2 : height;
+        const int w = c ? (width + share - 1) / share : width;
+        const int h = c ? (height + share - 1) / share : height;
         Bitmap b(w, h, 1);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
@@ -141,14 +145,16 @@ CoefficientImage randomLevels(std::mt19937& random)
     image.width = 1 + int(random() % 300);
     image.height = 1 + int(random() % 300);
     image.components = random() % 2 ? 3 : 1;
+    image.fullChroma = image.components == 3 && random() % 2;
+    const int share = image.fullChroma ? 1 : 2;
     for (int t = 0; t < 2; ++t)
         for (int k = 0; k < 64; ++k)
             image.tables[t][k] = uint16_t(1 + random() % 255);
     const unsigned density = 1 + random() % 16; // in sixteenths
     for (int c = 0; c < image.components; ++c) {
         CoefficientPlane& p = image.planes[c];
-        const int w = c ? (image.width + 1) / 2 : image.width;
-        const int h = c ? (image.height + 1) / 2 : image.height;
+        const int w = c ? (image.width + share - 1) / share : image.width;
+        const int h = c ? (image.height + share - 1) / share : image.height;
         p.widthInBlocks = (w + 7) / 8;
         p.heightInBlocks = (h + 7) / 8;
         p.table = c ? 1 : 0;
@@ -176,6 +182,7 @@ TEST(ScanCoder, WritesTheBytesLibjpegWritesForEveryProbeScan)
         const char* name;
         Planes planes;
         int quality;
+        bool fullChroma = false;
     };
     std::vector<Case> cases;
     cases.push_back({"photo", photoPlanes("photos/large_with_exif.jpg"), 80});
@@ -192,10 +199,22 @@ TEST(ScanCoder, WritesTheBytesLibjpegWritesForEveryProbeScan)
         {"ramps",
          madePlanes(1031, 9, 3, [](int c, int x, int y) { return (x * (c + 1) + y * 7) & 0xFF; }),
          94});
+    // Full-resolution chroma: every plane of the same blocks, the chroma's DC scan still
+    // interleaved.
+    cases.push_back({"noise, 4:4:4",
+                     madePlanes(
+                         203, 77, 3, [&](int, int, int) { return random(); }, true),
+                     94, true});
+    cases.push_back(
+        {"ramps, 4:4:4",
+         madePlanes(
+             333, 41, 3, [](int c, int x, int y) { return (x * (c + 2) + y * 5) & 0xFF; }, true),
+         80, true});
     std::vector<std::pair<const char*, CoefficientImage>> images;
     for (const Case& c : cases) {
         PlaneEncodeSetting setting;
         setting.quality = c.quality;
+        setting.fullChroma = c.fullChroma;
         JpegError error;
         auto image = quantisePlanes(c.planes.planes(), setting, error);
         ASSERT_TRUE(image.has_value()) << c.name << " " << error.message;
@@ -236,4 +255,47 @@ TEST(ScanCoder, TheVectorisedBitPlanesAreThePlainOnes)
         for (int p = 0; p < kBitPlanes; ++p)
             ASSERT_EQ(vectorised[p], plain[p]) << "block " << n << ", plane " << p;
     }
+}
+
+// A 4:4:4 stream as a run would write it (the searched scans, or libjpeg's baseline one)
+// reads back with its chroma at full resolution and close to what was encoded; chroma
+// planes of the other size are refused.
+TEST(ScanCoder, WritesFullResolutionChromaThatReadsBackAsSuch)
+{
+    // Smooth, and different in each plane, so that a plane read in another's place or at
+    // another scale shows.
+    const Planes planes = madePlanes(
+        150, 97, 3,
+        [](int c, int x, int y) {
+            return int(128 + 60 * std::sin(x * 0.05 * (c + 1)) + 40 * std::cos(y * 0.04 * (3 - c)));
+        },
+        true);
+    for (const bool progressive : {true, false}) {
+        PlaneEncodeSetting setting;
+        setting.quality = 95;
+        setting.fullChroma = true;
+        setting.progressive = progressive;
+        JpegError error;
+        const auto jpeg = encodePlanes(planes.planes(), setting, error);
+        ASSERT_TRUE(jpeg.has_value()) << error.message;
+        auto decoder = JpegPlaneDecoder::start(*jpeg, 1, error);
+        ASSERT_TRUE(decoder && decoder->finish(error)) << error.message;
+        ASSERT_EQ(decoder->planeCount(), 3);
+        for (int c = 0; c < 3; ++c) {
+            const Bitmap& got = decoder->plane(c);
+            const Bitmap& sent = planes.owned[size_t(c)];
+            ASSERT_EQ(got.width, 150) << c;
+            ASSERT_EQ(got.height, 97) << c;
+            int worst = 0;
+            for (int y = 0; y < 97; ++y)
+                for (int x = 0; x < 150; ++x)
+                    worst = std::max(worst, std::abs(int(got.row(y)[x]) - int(sent.row(y)[x])));
+            EXPECT_LE(worst, 12) << "plane " << c << (progressive ? " progressive" : " baseline");
+        }
+    }
+    PlaneEncodeSetting setting;
+    setting.fullChroma = true;
+    JpegError error;
+    const Planes halved = madePlanes(150, 97, 3, [](int, int, int) { return 7; });
+    EXPECT_FALSE(encodePlanes(halved.planes(), setting, error).has_value());
 }
