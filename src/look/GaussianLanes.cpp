@@ -3,9 +3,11 @@
 
 #include <immintrin.h>
 
-#include <algorithm>
 #include <cstddef>
-#include <vector>
+
+// Built with AVX2 enabled: no standard library template or inline function may be used
+// here, since a copy compiled in this file could be the one the linker keeps for callers
+// on any processor. The buffers come from the caller.
 
 bool gaussianLanesAvailable()
 {
@@ -148,7 +150,7 @@ void blurLanes(const Weights& w, const float* a, const float* b, int width, floa
                              _mm256_add_ps(o[0], _mm256_add_ps(o[1], o[2])));
     };
     int n = -kGaussRadius + 1;
-    for (; n < std::min(kFirstBlock, width); ++n)
+    for (; n < (width < kFirstBlock ? width : kFirstBlock); ++n)
         single(n);
     for (; n < width - kGaussRadius + 1 - 3; n += 4) {
         V s[4];
@@ -187,48 +189,48 @@ void blurLanes(const Weights& w, const float* a, const float* b, int width, floa
 } // namespace
 
 void blurMomentsAlongLanes(const float* const* a, const float* const* b, int count, int width,
-                           float* const* const* out)
+                           float* const* const* out, float* scratch)
 {
     static const Weights weights;
-    // Missing rows of a last, short batch read zeros and write to a spare row.
-    thread_local std::vector<float> lanesA, lanesB, blurred, spare;
     const size_t size = size_t(width) * kLanes;
-    lanesA.resize(size);
-    lanesB.resize(size);
-    blurred.resize(size);
-    spare.assign(size_t(width), 0.0f);
+    float* lanesA = scratch;
+    float* lanesB = lanesA + size;
+    float* blurred = lanesB + size;
+    // Missing rows of a last, short batch read zeros and write to a spare row.
+    float* spare = blurred + size;
+    float* sink = spare + width;
+    for (int x = 0; x < width; ++x)
+        spare[x] = 0.0f;
     const float* fromA[kLanes];
     const float* fromB[kLanes];
     for (int j = 0; j < kLanes; ++j) {
-        fromA[j] = j < count ? a[j] : spare.data();
-        fromB[j] = j < count ? b[j] : spare.data();
+        fromA[j] = j < count ? a[j] : spare;
+        fromB[j] = j < count ? b[j] : spare;
     }
-    toLanes(fromA, width, lanesA.data());
-    toLanes(fromB, width, lanesB.data());
-    thread_local std::vector<float> sink;
-    sink.resize(size_t(width));
+    toLanes(fromA, width, lanesA);
+    toLanes(fromB, width, lanesB);
     for (int q = 0; q < kMoments; ++q) {
         switch (Moment(q)) {
         case MeanA:
-            blurLanes<MeanA>(weights, lanesA.data(), lanesB.data(), width, blurred.data());
+            blurLanes<MeanA>(weights, lanesA, lanesB, width, blurred);
             break;
         case MeanB:
-            blurLanes<MeanB>(weights, lanesA.data(), lanesB.data(), width, blurred.data());
+            blurLanes<MeanB>(weights, lanesA, lanesB, width, blurred);
             break;
         case SquaresA:
-            blurLanes<SquaresA>(weights, lanesA.data(), lanesB.data(), width, blurred.data());
+            blurLanes<SquaresA>(weights, lanesA, lanesB, width, blurred);
             break;
         case SquaresB:
-            blurLanes<SquaresB>(weights, lanesA.data(), lanesB.data(), width, blurred.data());
+            blurLanes<SquaresB>(weights, lanesA, lanesB, width, blurred);
             break;
         default:
-            blurLanes<Products>(weights, lanesA.data(), lanesB.data(), width, blurred.data());
+            blurLanes<Products>(weights, lanesA, lanesB, width, blurred);
             break;
         }
         float* to[kLanes];
         for (int j = 0; j < kLanes; ++j)
-            to[j] = j < count ? out[q][j] : sink.data();
-        fromLanes(blurred.data(), width, to);
+            to[j] = j < count ? out[q][j] : sink;
+        fromLanes(blurred, width, to);
     }
 }
 

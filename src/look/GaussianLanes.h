@@ -10,9 +10,12 @@
 
 bool gaussianLanesAvailable();
 
-// blurMomentsAlongRows for `count` (1 to 8) rows.
+// blurMomentsAlongRows for `count` (1 to 8) rows; `scratch` holds kGaussianLanesRows rows
+// of `width` floats.
 void blurMomentsAlongLanes(const float* const* a, const float* const* b, int count, int width,
-                           float* const* const* out);
+                           float* const* const* out, float* scratch);
+// Two images and a moment in eight lanes, and two spare rows.
+constexpr int kGaussianLanesRows = 3 * 8 + 2;
 
 // blurAcrossSteps, eight columns at a time.
 void blurAcrossLanes(const AcrossStep* steps, int count, float* state, int width);

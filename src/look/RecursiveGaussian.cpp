@@ -59,11 +59,14 @@ RecursiveGaussian make(double sigma)
         g.inWeight[k] = float(n2);
         g.previousWeight[k] = float(d1);
         // The recursion written out for four outputs in terms of the two before them.
-        g.blockIn[k] = {float(n2), float(-d1 * n2), float(d2 * n2 - n2),
-                        float(-d2 * d1 * n2 + 2.0 * d1 * n2)};
-        g.blockLast[k] = {float(-d1), float(d2 - 1.0), float(-d2 * d1 + 2.0 * d1),
-                          float(d2 * d2 - 3.0 * d2 + 1.0)};
-        g.blockBefore[k] = {-1.0f, float(d1), float(-d2 + 1.0), float(d2 * d1 - 2.0 * d1)};
+        const float in[4] = {float(n2), float(-d1 * n2), float(d2 * n2 - n2),
+                             float(-d2 * d1 * n2 + 2.0 * d1 * n2)};
+        const float last[4] = {float(-d1), float(d2 - 1.0), float(-d2 * d1 + 2.0 * d1),
+                               float(d2 * d2 - 3.0 * d2 + 1.0)};
+        const float before[4] = {-1.0f, float(d1), float(-d2 + 1.0), float(d2 * d1 - 2.0 * d1)};
+        std::copy_n(in, 4, g.blockIn[k]);
+        std::copy_n(last, 4, g.blockLast[k]);
+        std::copy_n(before, 4, g.blockBefore[k]);
     }
     return g;
 }
@@ -197,7 +200,9 @@ void blurMomentsAlongRows(const float* const* a, const float* const* b, int coun
 {
 #ifdef BRELIN_GAUSSIAN_LANES
     if (lanes()) {
-        blurMomentsAlongLanes(a, b, count, width, out);
+        thread_local std::vector<float> scratch;
+        scratch.resize(size_t(kGaussianLanesRows) * size_t(width));
+        blurMomentsAlongLanes(a, b, count, width, out, scratch.data());
         return;
     }
 #endif

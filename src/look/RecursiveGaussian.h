@@ -7,25 +7,24 @@
 // score high-quality results up to 3 points higher than the metric's authors do.
 #pragma once
 
-#include <array>
-
 // The filter's reach: output n takes inputs n − 6 and n + 4 at each step.
 constexpr int kGaussRadius = 5;
 // Rows of input the filter across rows needs in hand: n − 6 to n + 4.
 constexpr int kGaussWindow = 2 * kGaussRadius + 1;
 
+// Plain arrays: the AVX2 kernels read them, and must not instantiate library templates.
 struct RecursiveGaussian
 {
     // For each of the three cosines: the input's weight (n₂) and the previous output's
     // (d₁, taken negated), for one step of the recursion.
-    std::array<float, 3> inWeight{};
-    std::array<float, 3> previousWeight{};
+    float inWeight[3] = {};
+    float previousWeight[3] = {};
     // Along rows, four outputs at a time from four inputs and the two outputs before:
     // output j's weights of input j − m (m = 0 to 3), of the last output and of the one
     // before it, each rounded to float from the expanded recursion.
-    std::array<std::array<float, 4>, 3> blockIn{};
-    std::array<std::array<float, 4>, 3> blockLast{};
-    std::array<std::array<float, 4>, 3> blockBefore{};
+    float blockIn[3][4] = {};
+    float blockLast[3][4] = {};
+    float blockBefore[3][4] = {};
 };
 
 const RecursiveGaussian& lookGaussian();
