@@ -3,10 +3,11 @@
 // the reference's RGB turned into Y, Cb and Cr and the chroma halved as an RGB source's
 // scaled pixels are (encoding/ColourPlanes), the planes handed to the encoder. For the rate and
 // distortion comparison of bench/encode-compare.sh. Usage: brelin-bench-encode [--own-size]
-// [--libjpeg] [--baseline] REF.png QUALITY OUT.jpg
+// [--libjpeg] [--baseline] [--444] REF.png QUALITY OUT.jpg
 //   --own-size  the tables of a photo encoded at its own size
 //   --libjpeg   libjpeg's own transform and quantiser, as Brelin encoded before its own
 //   --baseline  one sequential scan
+//   --444       the chroma at full resolution (Brelin's own encoder only)
 //   --scripts   also print the bytes and time of each scan script
 #include "encoding/CoefficientWriter.h"
 #include "encoding/ColourPlanes.h"
@@ -27,17 +28,18 @@ using namespace brelin;
 
 int main(int argc, char** argv)
 {
-    bool ownSize = false, libjpeg = false, baseline = false, scripts = false;
+    bool ownSize = false, libjpeg = false, baseline = false, scripts = false, full = false;
     int i = 1;
     for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
         ownSize = ownSize || std::strcmp(argv[i], "--own-size") == 0;
         libjpeg = libjpeg || std::strcmp(argv[i], "--libjpeg") == 0;
         baseline = baseline || std::strcmp(argv[i], "--baseline") == 0;
         scripts = scripts || std::strcmp(argv[i], "--scripts") == 0;
+        full = full || std::strcmp(argv[i], "--444") == 0;
     }
     if (argc - i != 3) {
         std::fprintf(stderr, "usage: brelin-bench-encode [--own-size] [--libjpeg] [--baseline] "
-                             "REF.png QUALITY OUT.jpg\n");
+                             "[--444] REF.png QUALITY OUT.jpg\n");
         return 2;
     }
     const QImage ref =
@@ -50,7 +52,7 @@ int main(int argc, char** argv)
     Bitmap rgb = Bitmap::uninitialized(ref.width(), ref.height(), 3);
     for (int r = 0; r < rgb.height; ++r)
         std::memcpy(rgb.row(r), ref.constScanLine(r), size_t(rgb.width) * 3);
-    const std::vector<Bitmap> ycc = colourPlanesOf(rgb, false);
+    const std::vector<Bitmap> ycc = colourPlanesOf(rgb, false, full && !libjpeg);
     const std::vector<const Bitmap*> planes{&ycc[0], &ycc[1], &ycc[2]};
     JpegError error;
     const auto start = std::chrono::steady_clock::now();
@@ -62,6 +64,7 @@ int main(int argc, char** argv)
         setting.quality = quality;
         setting.resampled = !ownSize;
         setting.progressive = !baseline;
+        setting.fullChroma = full;
         // For tuning: the quantiser's lambda from the environment.
         if (const char* lambda = std::getenv("BRELIN_LAMBDA"))
             setting.quantiser.lambda = float(std::atof(lambda));

@@ -9,7 +9,8 @@ gives the bytes it saves at the same look, per photo, with mean and median, over
 photos and over each half: the photos in name order taken alternately, the first, third
 and so on for tuning, the others held out to check.
 Usage: encode_compare.py WORKDIR BRELIN_BENCH_ENCODE SHARP_JOB_DIR PHOTO...
-Environment: QUALITIES (default "55 70 80 88 94"), ENCODERS (a subset of the names below),
+Environment: QUALITIES (default "55 70 80 88 94"), ENCODERS (a subset of the names below;
+by default all but brelin-444, Brelin's encoder with full-resolution chroma),
 TAG (a name for this run's Brelin results, so that several settings can be compared);
 the reference tools from the PATH or SSIMULACRA2, BUTTERAUGLI (libjxl's butteraugli_main)
 and CJPEGLI.
@@ -59,6 +60,7 @@ def encoders(bench, sharp_dir):
             [CJPEGLI, ref + ".ppm", out, "-q", str(q), "--chroma_subsampling=420"]),
         "brelin-before": lambda ref, q, out: run([bench, "--libjpeg", ref + ".png", str(q), out]),
         "brelin": lambda ref, q, out: run([bench, ref + ".png", str(q), out]),
+        "brelin-444": lambda ref, q, out: run([bench, "--444", ref + ".png", str(q), out]),
     }
 
 
@@ -103,7 +105,9 @@ def main():
     work, bench, sharp_dir, photos = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
     os.makedirs(work, exist_ok=True)
     table = encoders(bench, sharp_dir)
-    names = [n for n in table if n in os.environ.get("ENCODERS", " ".join(table)).split()]
+    # Variants of Brelin's encoder that a run does not use are judged only when asked for.
+    default = [n for n in table if n not in ("brelin-444",)]
+    names = [n for n in table if n in os.environ.get("ENCODERS", " ".join(default)).split()]
     refs = []
     for photo in photos:
         ref = os.path.join(work, os.path.splitext(os.path.basename(photo))[0])

@@ -13,7 +13,7 @@ uint8_t toByte(float v)
 
 } // namespace
 
-std::vector<Bitmap> colourPlanesOf(const Bitmap& rgb, bool grey)
+std::vector<Bitmap> colourPlanesOf(const Bitmap& rgb, bool grey, bool fullChroma)
 {
     const int w = rgb.width, h = rgb.height, c = rgb.channels;
     std::vector<Bitmap> planes;
@@ -27,7 +27,7 @@ std::vector<Bitmap> colourPlanesOf(const Bitmap& rgb, bool grey)
         }
         return planes;
     }
-    // Cb and Cr at full size first, then halved.
+    // Cb and Cr at full size first, then halved unless kept so.
     Bitmap cb = Bitmap::uninitialized(w, h, 1), cr = Bitmap::uninitialized(w, h, 1);
     for (int y = 0; y < h; ++y) {
         const uint8_t* in = rgb.row(y);
@@ -39,6 +39,11 @@ std::vector<Bitmap> colourPlanesOf(const Bitmap& rgb, bool grey)
             B[x] = toByte(-0.168735892f * r - 0.331264108f * g + 0.5f * b + 128.0f);
             R[x] = toByte(0.5f * r - 0.418687589f * g - 0.081312411f * b + 128.0f);
         }
+    }
+    if (fullChroma) {
+        planes.push_back(std::move(cb));
+        planes.push_back(std::move(cr));
+        return planes;
     }
     const int cw = (w + 1) / 2, ch = (h + 1) / 2;
     for (const Bitmap* full : {&cb, &cr}) {
