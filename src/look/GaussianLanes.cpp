@@ -271,7 +271,7 @@ inline void acrossEight(const AcrossStep* steps, int count, float* const last[3]
 
 } // namespace
 
-void blurAcrossLanes(const AcrossStep* steps, int count, float* state, int width)
+int blurAcrossLanes(const AcrossStep* steps, int count, float* state, int width)
 {
     const RecursiveGaussian& g = lookGaussian();
     const size_t w = size_t(width);
@@ -285,22 +285,5 @@ void blurAcrossLanes(const AcrossStep* steps, int count, float* state, int width
     const int whole = width / kLanes * kLanes;
     for (int x = 0; x < whole; x += kLanes)
         acrossEight(steps, count, last, before, in, previous, x);
-    for (int x = whole; x < width; ++x)
-        for (int i = 0; i < count; ++i) {
-            const AcrossStep& s = steps[i];
-            const float sum = s.far && s.near ? s.far[x] + s.near[x]
-                              : s.far         ? s.far[x]
-                              : s.near        ? s.near[x]
-                                              : 0.0f;
-            float o[3];
-            for (size_t k = 0; k < 3; ++k) {
-                o[k] =
-                    __builtin_fmaf(g.inWeight[k], sum,
-                                   -__builtin_fmaf(g.previousWeight[k], last[k][x], before[k][x]));
-                before[k][x] = last[k][x];
-                last[k][x] = o[k];
-            }
-            if (s.out)
-                s.out[x] = o[0] + (o[1] + o[2]);
-        }
+    return whole;
 }

@@ -17,5 +17,6 @@ void blurMomentsAlongLanes(const float* const* a, const float* const* b, int cou
 // Two images and a moment in eight lanes, and two spare rows.
 constexpr int kGaussianLanesRows = 3 * 8 + 2;
 
-// blurAcrossSteps, eight columns at a time.
-void blurAcrossLanes(const AcrossStep* steps, int count, float* state, int width);
+// blurAcrossSteps, eight columns at a time, for the columns of whole eights: returns how
+// many it did; the rest are the caller's.
+int blurAcrossLanes(const AcrossStep* steps, int count, float* state, int width);

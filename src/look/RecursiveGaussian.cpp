@@ -167,13 +167,14 @@ bool lanes()
 #endif
 }
 
-void blurAcrossPlain(const AcrossStep* steps, int count, float* state, int width)
+// Columns [from, width) of the steps, one sample at a time.
+void blurAcrossPlain(const AcrossStep* steps, int count, float* state, int width, int from = 0)
 {
     const RecursiveGaussian& g = lookGaussian();
     const size_t w = size_t(width);
     for (int i = 0; i < count; ++i) {
         const AcrossStep& s = steps[i];
-        for (size_t x = 0; x < w; ++x) {
+        for (size_t x = size_t(from); x < w; ++x) {
             // A row beyond the plane adds nothing, not even a zero.
             const float sum = s.far && s.near ? s.far[x] + s.near[x]
                               : s.far         ? s.far[x]
@@ -227,7 +228,7 @@ void blurAcrossSteps(const AcrossStep* steps, int count, float* state, int width
 {
 #ifdef BRELIN_GAUSSIAN_LANES
     if (lanes()) {
-        blurAcrossLanes(steps, count, state, width);
+        blurAcrossPlain(steps, count, state, width, blurAcrossLanes(steps, count, state, width));
         return;
     }
 #endif
