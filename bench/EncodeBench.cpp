@@ -23,8 +23,55 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
+#include <string>
 
 using namespace brelin;
+
+namespace {
+
+bool tune(PlaneEncodeSetting& setting, const char* text)
+{
+    float fullChroma = setting.fullChroma ? 1.0f : 0.0f;
+    const struct
+    {
+        const char* name;
+        float* value;
+    } knobs[] = {
+        {"lambda", &setting.quantiser.lambda},
+        {"lambda_chroma", &setting.chromaQuantiser.lambda},
+        {"strength", &setting.masking.strength},
+        {"pivot", &setting.masking.pivot},
+        {"darkness", &setting.masking.darkness},
+        {"least", &setting.masking.least},
+        {"most", &setting.masking.most},
+        {"luma_slope", &setting.tables.lumaSlope},
+        {"chroma_slope", &setting.tables.chromaSlope},
+        {"full_chroma", &fullChroma},
+        {"cb_scale", &setting.tables.cbScale},
+        {"cr_scale", &setting.tables.crScale},
+    };
+    std::istringstream in(text ? text : "");
+    std::string item;
+    while (in >> item) {
+        const size_t at = item.find('=');
+        bool known = false;
+        for (const auto& knob : knobs)
+            if (at != std::string::npos && item.compare(0, at, knob.name) == 0 &&
+                std::strlen(knob.name) == at) {
+                *knob.value = std::stof(item.substr(at + 1));
+                known = true;
+            }
+        if (!known) {
+            std::fprintf(stderr, "BRELIN_TUNE: %s is not a setting\n", item.c_str());
+            return false;
+        }
+    }
+    setting.fullChroma = fullChroma != 0;
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -52,7 +99,16 @@ int main(int argc, char** argv)
     Bitmap rgb = Bitmap::uninitialized(ref.width(), ref.height(), 3);
     for (int r = 0; r < rgb.height; ++r)
         std::memcpy(rgb.row(r), ref.constScanLine(r), size_t(rgb.width) * 3);
-    const std::vector<Bitmap> ycc = colourPlanesOf(rgb, false, full && !libjpeg);
+    PlaneEncodeSetting setting;
+    setting.quality = quality;
+    setting.resampled = !ownSize;
+    setting.progressive = !baseline;
+    setting.fullChroma = full && !libjpeg;
+    // For tuning (bench/tune_encoder.py): BRELIN_TUNE="name=value ..." overrides the
+    // encoder's settings.
+    if (!tune(setting, std::getenv("BRELIN_TUNE")))
+        return 2;
+    const std::vector<Bitmap> ycc = colourPlanesOf(rgb, false, setting.fullChroma);
     const std::vector<const Bitmap*> planes{&ycc[0], &ycc[1], &ycc[2]};
     JpegError error;
     const auto start = std::chrono::steady_clock::now();
@@ -60,19 +116,6 @@ int main(int argc, char** argv)
     if (libjpeg) {
         out = encodeJpegPlanesWithLibjpeg(planes, float(quality) / 100.0f, error, {}, !ownSize);
     } else {
-        PlaneEncodeSetting setting;
-        setting.quality = quality;
-        setting.resampled = !ownSize;
-        setting.progressive = !baseline;
-        setting.fullChroma = full;
-        // For tuning: the quantiser's lambda from the environment.
-        if (const char* lambda = std::getenv("BRELIN_LAMBDA"))
-            setting.quantiser.lambda = float(std::atof(lambda));
-        setting.chromaQuantiser = setting.quantiser;
-        if (const char* lambda = std::getenv("BRELIN_LAMBDA_CHROMA"))
-            setting.chromaQuantiser.lambda = float(std::atof(lambda));
-        if (const char* masking = std::getenv("BRELIN_MASKING"))
-            setting.quantiser.masking = float(std::atof(masking));
         out = encodePlanes(planes, setting, error);
         if (scripts) {
             const auto q0 = std::chrono::steady_clock::now();

@@ -35,7 +35,7 @@ StepTable::StepTable(const uint16_t (&steps)[64])
         reciprocal[k] = 1.0f / float(steps[k]);
 }
 
-void quantiseBlock(const float (&dct)[64], const StepTable& table, const QuantiserSetting& setting,
+void quantiseBlock(const float (&dct)[64], const StepTable& table, float lambda,
                    const RateModel* rate, int16_t* out)
 {
     // Each coefficient in steps, and its level rounded to the nearest: in natural order,
@@ -45,13 +45,6 @@ void quantiseBlock(const float (&dct)[64], const StepTable& table, const Quantis
     for (int k = 0; k < 64; ++k) {
         stepsOf[k] = std::fabs(dct[k]) * table.reciprocal[k];
         levelOf[k] = int(stepsOf[k] + 0.5f);
-    }
-    float lambda = setting.lambda;
-    if (lambda > 0 && setting.masking > 0) {
-        float energy = 0;
-        for (int k = 1; k < 64; ++k)
-            energy += stepsOf[k] * stepsOf[k];
-        lambda *= energy / (energy + setting.masking);
     }
     // Only levels of one step are ever dropped: blocks without any are done.
     uint64_t written[kBitPlanes] = {};

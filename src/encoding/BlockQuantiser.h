@@ -19,12 +19,9 @@ struct RateModel
 
 struct QuantiserSetting
 {
-    // Squared error, in steps squared, that one bit is worth in a busy block: 0 rounds to
-    // the nearest.
+    // Squared error, in steps squared, that one bit is worth in a block of average
+    // masking (BlockMasking scales it per block): 0 rounds to the nearest.
     float lambda = 0.0f;
-    // Texture hides errors: a block whose AC energy (in steps squared) is `masking` gets
-    // half the lambda of a busy one, a flat block next to none.
-    float masking = 0.0f;
 };
 
 // A table's steps as the quantiser uses them: their reciprocals, in natural order.
@@ -34,9 +31,9 @@ struct StepTable
     explicit StepTable(const uint16_t (&steps)[64]); // natural order
 };
 
-// `dct`: F(u,v) in natural order; `out`: the levels in natural order. `rate` may be null
-// when lambda is 0.
-void quantiseBlock(const float (&dct)[64], const StepTable& table, const QuantiserSetting& setting,
+// `dct`: F(u,v) in natural order; `out`: the levels in natural order; `lambda` the block's
+// own. `rate` may be null when lambda is 0.
+void quantiseBlock(const float (&dct)[64], const StepTable& table, float lambda,
                    const RateModel* rate, int16_t* out);
 
 // The zigzag order: kZigzag[i] is the natural index of the i-th coefficient written.

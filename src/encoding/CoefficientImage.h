@@ -16,7 +16,7 @@ struct CoefficientPlane
 {
     int widthInBlocks = 0;
     int heightInBlocks = 0;
-    int table = 0; // 0 luma, 1 chroma
+    int table = 0; // quantisation table: 0 luma, 1 chroma (or Cb), 2 Cr
     // 64 per block in natural order, block rows top down; left uninitialised until written.
     std::vector<int16_t, DefaultInitAllocator<int16_t>> blocks;
 
@@ -36,12 +36,22 @@ struct CoefficientImage
     int height = 0;
     int components = 0;          // 1 or 3
     CoefficientPlane planes[3];  // Y (or grey), Cb, Cr
-    uint16_t tables[2][64] = {}; // natural order
+    uint16_t tables[3][64] = {}; // natural order
     bool fullChroma = false;     // Cb and Cr at the luma's size (4:4:4), else at half
 
     // The sampling factor of component c, across and down alike: the luma's 2 in 4:2:0,
     // else 1.
     int sampling(int c) const { return components == 3 && c == 0 && !fullChroma ? 2 : 1; }
+    // The quantisation tables the planes use: 1 to 3.
+    int tableCount() const
+    {
+        int count = 1;
+        for (int c = 0; c < components; ++c)
+            count = planes[c].table + 1 > count ? planes[c].table + 1 : count;
+        return count;
+    }
+    // The Huffman tables of component c: luma's, or the chroma's, which Cb and Cr share.
+    int codingTable(int c) const { return planes[c].table > 0 ? 1 : 0; }
 };
 
 } // namespace brelin

@@ -59,7 +59,7 @@ bool runWrite(WriteJob& job)
     job.cinfo.in_color_space = image.components == 1 ? JCS_GRAYSCALE : JCS_YCbCr;
     jpeg_set_defaults(&job.cinfo);
     jpeg_set_colorspace(&job.cinfo, job.cinfo.in_color_space);
-    for (int t = 0; t < (image.components == 1 ? 1 : 2); ++t) {
+    for (int t = 0; t < image.tableCount(); ++t) {
         unsigned int table[DCTSIZE2];
         std::copy(std::begin(image.tables[t]), std::end(image.tables[t]), table);
         jpeg_add_quant_table(&job.cinfo, t, table, 100, TRUE);

@@ -4,6 +4,7 @@
 #include "encoding/JpegCommon.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace brelin {
 namespace {
@@ -55,7 +56,19 @@ void coarserLowLuma(uint16_t (&luma)[64])
     }
 }
 
-bool runTables(TableJob& job, int quality, bool resampled, TableSet& tables)
+// Each step's ratio to the DC step raised to `slope`.
+void flatten(float slope, uint16_t (&steps)[64])
+{
+    if (slope == 1.0f)
+        return;
+    const double dc = steps[0];
+    for (int k = 1; k < 64; ++k)
+        steps[k] = uint16_t(
+            std::clamp(std::lround(dc * std::pow(double(steps[k]) / dc, double(slope))), 1L, 255L));
+}
+
+bool runTables(TableJob& job, int quality, bool resampled, TableSet& tables,
+               const TableShape& shape)
 {
     job.cinfo.err = installErrors(job.err);
     if (setjmp(job.err.jump)) {
@@ -75,17 +88,26 @@ bool runTables(TableJob& job, int quality, bool resampled, TableSet& tables)
     if (resampled) {
         coarserLowLuma(tables.steps[0]);
         fineChromaDetail(quality, tables.steps[1]);
+        flatten(shape.lumaSlope, tables.steps[0]);
+        flatten(shape.chromaSlope, tables.steps[1]);
     }
+    const auto scaled = [&](float scale, uint16_t(&steps)[64]) {
+        for (int k = 0; k < 64; ++k)
+            steps[k] =
+                uint16_t(std::clamp(std::lround(tables.steps[1][k] * double(scale)), 1L, 255L));
+    };
+    scaled(resampled ? shape.crScale : 1.0f, tables.steps[2]);
+    scaled(resampled ? shape.cbScale : 1.0f, tables.steps[1]);
     jpeg_destroy_compress(&job.cinfo);
     return true;
 }
 
 } // namespace
 
-bool encodingTables(int quality, bool resampled, TableSet& tables)
+bool encodingTables(int quality, bool resampled, TableSet& tables, const TableShape& shape)
 {
     TableJob job{};
-    return runTables(job, quality, resampled, tables);
+    return runTables(job, quality, resampled, tables, shape);
 }
 
 } // namespace brelin

@@ -11,11 +11,24 @@ namespace brelin {
 
 struct TableSet
 {
-    uint16_t steps[2][64] = {}; // luma, chroma; natural order, 8-bit as for baseline
+    uint16_t steps[3][64] = {}; // luma, Cb, Cr; natural order, 8-bit as for baseline
     RateModel rate[2];          // luma, chroma AC codes
 };
 
-// The tables chooseEncoding gives libjpeg; false only when libjpeg ran out of memory.
-bool encodingTables(int quality, bool resampled, TableSet& tables);
+// How far each table's steps depart from libjpeg's shape for resampled images: each step's
+// ratio to the table's DC step raised to this power, so that below 1 the higher
+// frequencies are finer and the table flatter.
+struct TableShape
+{
+    float lumaSlope = 1.0f;
+    float chromaSlope = 1.0f;
+    // Cb's and Cr's steps beside the chroma table's: Cr apart where they differ.
+    float cbScale = 1.0f;
+    float crScale = 1.0f;
+};
+
+// The tables chooseEncoding gives libjpeg, shaped; false only when libjpeg ran out of
+// memory.
+bool encodingTables(int quality, bool resampled, TableSet& tables, const TableShape& shape = {});
 
 } // namespace brelin

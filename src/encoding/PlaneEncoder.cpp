@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "encoding/PlaneEncoder.h"
 
+#include "encoding/BlockMasking.h"
 #include "encoding/CoefficientWriter.h"
 #include "encoding/EncodingTables.h"
 #include "encoding/ForwardDct.h"
@@ -47,12 +48,16 @@ std::optional<CoefficientImage> quantisePlanes(const std::vector<const Bitmap*>&
     image.components = int(count);
     image.fullChroma = setting.fullChroma;
     TableSet tables;
-    if (!encodingTables(setting.quality, setting.resampled, tables)) {
+    if (!encodingTables(setting.quality, setting.resampled, tables, setting.tables)) {
         error.set(JpegProblem::Other, "out of memory");
         return std::nullopt;
     }
-    std::copy(&tables.steps[0][0], &tables.steps[0][0] + 128, &image.tables[0][0]);
-    const StepTable steps[2] = {StepTable(tables.steps[0]), StepTable(tables.steps[1])};
+    std::copy(&tables.steps[0][0], &tables.steps[0][0] + 3 * 64, &image.tables[0][0]);
+    const StepTable steps[3] = {StepTable(tables.steps[0]), StepTable(tables.steps[1]),
+                                StepTable(tables.steps[2])};
+    // Cr takes a table of its own only where it differs from Cb's.
+    const bool crApart = !std::equal(std::begin(tables.steps[1]), std::end(tables.steps[1]),
+                                     std::begin(tables.steps[2]));
     for (size_t c = 0; c < count; ++c) {
         const Bitmap& p = *planes[c];
         if (p.channels != 1 || p.empty()) {
@@ -68,9 +73,17 @@ std::optional<CoefficientImage> quantisePlanes(const std::vector<const Bitmap*>&
         CoefficientPlane& out = image.planes[c];
         out.widthInBlocks = (p.width + 7) / 8;
         out.heightInBlocks = (p.height + 7) / 8;
-        out.table = c == 0 ? 0 : 1;
+        out.table = c == 0 ? 0 : c == 2 && crApart ? 2 : 1;
         out.blocks.resize(size_t(out.widthInBlocks) * size_t(out.heightInBlocks) * 64);
     }
+    // The luma blocks' masking, which the chroma blocks over them follow.
+    const bool masked = setting.masking.strength != 0 || setting.masking.darkness != 0;
+    const int lumaWide = image.planes[0].widthInBlocks, lumaHigh = image.planes[0].heightInBlocks;
+    std::vector<float> masking(masked ? size_t(lumaWide) * size_t(lumaHigh) : 0);
+    std::optional<BlockMasking> model;
+    if (masked)
+        model.emplace(image.width, image.height, setting.masking);
+    const int share = image.fullChroma || count == 1 ? 1 : 2;
     // Block rows in the order the planes' rows come: each plane's next block row once its
     // rows are there.
     for (size_t c = 0; c < count; ++c) {
@@ -78,20 +91,36 @@ std::optional<CoefficientImage> quantisePlanes(const std::vector<const Bitmap*>&
         CoefficientPlane& out = image.planes[c];
         const RowProgress* rows = c < ready.size() ? ready[c] : nullptr;
         const int paddedWidth = out.widthInBlocks * 8;
+        const QuantiserSetting& quantiser = out.table ? setting.chromaQuantiser : setting.quantiser;
         std::vector<float> strip(size_t(paddedWidth) * 8);
         for (int by = 0; by < out.heightInBlocks; ++by) {
-            if (rows && !rows->waitFor(std::min(by * 8 + 8, p.height))) {
+            const int needed = c == 0 && model
+                                   ? std::max(std::min(by * 8 + 8, p.height), model->rowsFor(by))
+                                   : std::min(by * 8 + 8, p.height);
+            if (rows && !rows->waitFor(needed)) {
                 error.set(JpegProblem::Other, "the pixels to encode did not all come");
                 return std::nullopt;
             }
+            if (c == 0 && model)
+                model->blockRow(p, by, masking.data() + size_t(by) * size_t(lumaWide));
             loadStrip(p, by, paddedWidth, strip.data());
             for (int bx = 0; bx < out.widthInBlocks; ++bx) {
+                float lambda = quantiser.lambda;
+                if (masked) {
+                    // A chroma block follows the mean of the luma blocks it lies over.
+                    const int s = c == 0 ? 1 : share;
+                    float sum = 0;
+                    int n = 0;
+                    for (int y = by * s; y < std::min(by * s + s, lumaHigh); ++y)
+                        for (int x = bx * s; x < std::min(bx * s + s, lumaWide); ++x, ++n)
+                            sum += masking[size_t(y) * size_t(lumaWide) + size_t(x)];
+                    lambda *= n ? sum / float(n) : 1.0f;
+                }
                 float samples[64], dct[64];
                 blockOf(strip.data(), paddedWidth, bx, samples);
                 forwardDct(samples, dct);
-                quantiseBlock(dct, steps[out.table],
-                              out.table ? setting.chromaQuantiser : setting.quantiser,
-                              &tables.rate[out.table], out.block(bx, by));
+                quantiseBlock(dct, steps[out.table], lambda,
+                              &tables.rate[image.codingTable(int(c))], out.block(bx, by));
             }
         }
     }

@@ -4,8 +4,10 @@
 // ScanCoder).
 #pragma once
 
+#include "encoding/BlockMasking.h"
 #include "encoding/BlockQuantiser.h"
 #include "encoding/CoefficientImage.h"
+#include "encoding/EncodingTables.h"
 #include "encoding/JpegError.h"
 #include "scaling/Bitmap.h"
 #include "scaling/RowProgress.h"
@@ -33,11 +35,14 @@ struct PlaneEncodeSetting
     // A full trellis (each coefficient kept, one step lower or dropped, chosen by dynamic
     // programming over the runs) gave the same at 0.02 (9.6 % and 8.4 %) for 13 % more
     // encoding time, and less on butteraugli at 0.05 (7.3 %) and 0.1 (1.6 %).
-    QuantiserSetting quantiser{0.02f, 0.0f};
+    QuantiserSetting quantiser{0.02f};
     // Chroma apart: lambda 0 there gave 10.5 % on butteraugli but 7.7 % on (luma) SSIM,
     // 0.05 gave 8.6 % and 8.6 %; with 0 for chroma, 0.04 for luma gave 11.1 % and 7.7 %
     // and 5.7 % more distance at 55.
-    QuantiserSetting chromaQuantiser{0.02f, 0.0f};
+    QuantiserSetting chromaQuantiser{0.02f};
+    TableShape tables;
+    // Each block's weight from how much its surroundings mask errors.
+    MaskingSetting masking;
 };
 
 // The quantised blocks of the planes, as encodePlanes writes them.

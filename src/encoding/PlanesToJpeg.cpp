@@ -21,9 +21,10 @@ std::optional<std::vector<uint8_t>> encodeJpegPlanes(const std::vector<const Bit
                                                      float q, JpegError& error,
                                                      const std::vector<const RowProgress*>& ready,
                                                      bool resampled, bool progressive,
-                                                     size_t largest)
+                                                     size_t largest, bool fullChroma)
 {
     PlaneEncodeSetting setting;
+    setting.fullChroma = fullChroma;
     setting.largest = largest;
     setting.quality = qualityFor(q);
     setting.resampled = resampled;
@@ -38,17 +39,18 @@ std::optional<std::vector<uint8_t>> encodeJpegPlanes(const std::vector<const Bit
 
 std::optional<std::vector<uint8_t>> encodeJpegBitmap(const Bitmap& pixels, float q, bool grey,
                                                      JpegError& error, bool resampled,
-                                                     bool progressive, size_t largest)
+                                                     bool progressive, size_t largest,
+                                                     bool fullChroma)
 {
     if (pixels.empty() || (pixels.channels != 1 && pixels.channels != 3 && pixels.channels != 4)) {
         error.set(JpegProblem::Other, "no pixels to encode");
         return std::nullopt;
     }
-    const std::vector<Bitmap> planes = colourPlanesOf(pixels, grey);
+    const std::vector<Bitmap> planes = colourPlanesOf(pixels, grey, fullChroma);
     std::vector<const Bitmap*> pointers;
     for (const Bitmap& p : planes)
         pointers.push_back(&p);
-    return encodeJpegPlanes(pointers, q, error, {}, resampled, progressive, largest);
+    return encodeJpegPlanes(pointers, q, error, {}, resampled, progressive, largest, fullChroma);
 }
 
 } // namespace brelin

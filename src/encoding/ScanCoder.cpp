@@ -240,7 +240,7 @@ private:
 
 int tableOf(const CoefficientImage& image, int component)
 {
-    return image.planes[component].table;
+    return image.codingTable(component);
 }
 
 void put16(std::vector<uint8_t>& out, size_t v)
@@ -408,8 +408,7 @@ void writeProgressiveHeader(const CoefficientImage& image, std::vector<uint8_t>&
     // JFIF 1.01, no density unit, aspect 1:1, no thumbnail.
     out.insert(out.end(), {0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00, 0x01, 0x01, 0x00, 0x00,
                            0x01, 0x00, 0x01, 0x00, 0x00});
-    const int tables = image.components == 1 ? 1 : 2;
-    for (int t = 0; t < tables; ++t) {
+    for (int t = 0; t < image.tableCount(); ++t) {
         out.insert(out.end(), {0xFF, 0xDB, 0x00, 0x43, uint8_t(t)});
         for (int k = 0; k < 64; ++k)
             out.push_back(uint8_t(image.tables[t][kZigzag[k]]));
@@ -422,7 +421,7 @@ void writeProgressiveHeader(const CoefficientImage& image, std::vector<uint8_t>&
     out.push_back(uint8_t(image.components));
     for (int c = 0; c < image.components; ++c) {
         const int sampling = image.sampling(c) * 0x11;
-        out.insert(out.end(), {uint8_t(c + 1), uint8_t(sampling), uint8_t(tableOf(image, c))});
+        out.insert(out.end(), {uint8_t(c + 1), uint8_t(sampling), uint8_t(image.planes[c].table)});
     }
 }
 

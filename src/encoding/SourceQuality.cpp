@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "encoding/SourceQuality.h"
 
+#include "encoding/BlockQuantiser.h"
+#include "encoding/EncodingTables.h"
 #include "encoding/StreamParts.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -54,6 +57,26 @@ bool readTables(std::span<const uint8_t> payload, Table (&tables)[4])
     return true;
 }
 
+// The luma table Brelin's encoder writes for a resampled image at each quality (index
+// quality − 1), in zigzag order; not libjpeg's shape, so matched whole before any nearest.
+using OwnTables = std::array<std::array<uint16_t, 64>, 100>;
+
+const OwnTables& ownLumaTables()
+{
+    static const OwnTables tables = [] {
+        OwnTables made{};
+        for (int q = 1; q <= 100; ++q) {
+            TableSet set;
+            if (!encodingTables(q, true, set))
+                continue; // out of memory: that quality is left to the nearest match
+            for (int i = 0; i < 64; ++i)
+                made[size_t(q - 1)][size_t(i)] = set.steps[0][kZigzag[i]];
+        }
+        return made;
+    }();
+    return tables;
+}
+
 } // namespace
 
 void scaledLumaTable(int quality, int largest, uint16_t (&table)[64])
@@ -85,6 +108,12 @@ std::optional<int> sourceQuality(std::span<const uint8_t> jpeg)
     if (std::any_of(std::begin(luma.values), std::end(luma.values),
                     [](uint16_t v) { return v == 0; }))
         return std::nullopt;
+    // From the bottom: the coarsest tables saturate alike, and of qualities that wrote the
+    // same table the lowest is all that is sure.
+    for (int q = 1; q <= 100; ++q)
+        if (std::equal(std::begin(luma.values), std::end(luma.values),
+                       ownLumaTables()[size_t(q - 1)].begin()))
+            return q;
     int best = 0;
     double nearest = std::numeric_limits<double>::infinity();
     // From the top, so that of equally near qualities the highest is taken.

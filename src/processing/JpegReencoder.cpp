@@ -2,6 +2,7 @@
 #include "processing/JpegReencoder.h"
 #include "platform/ByteSpan.h"
 
+#include "encoding/ChromaChoice.h"
 #include "encoding/PlanesToJpeg.h"
 
 #include "platform/AtomicFile.h"
@@ -209,6 +210,7 @@ std::optional<QString> JpegReencoder::makeAndScaleJPEG(float quality, QString* r
                     reason);
     }
     keepsPixelSize_ = outW == info->width && outH == info->height;
+    fullChroma_ = canMakeFullChroma() && (forceFullChroma_ || fullChromaFor(qualityFor(quality)));
     const bool turn = recordFlag(prefs_, key::RemoveEXIF) && orientation != 1;
     const auto written = [&](const std::vector<uint8_t>& bytes) -> std::optional<QString> {
         if (!writeScratchFile(target, QByteArray(reinterpret_cast<const char*>(bytes.data()),
@@ -219,7 +221,7 @@ std::optional<QString> JpegReencoder::makeAndScaleJPEG(float quality, QString* r
         return target;
     };
     if (cache_) {
-        if (const auto kept = cache_->find(cacheKey())) {
+        if (const auto kept = cache_->find(cacheKey(fullChroma_))) {
             scaledPlanes_ = kept->planes;
             scaledBitmap_ = kept->bitmap;
             grey_ = kept->grey;
@@ -252,6 +254,7 @@ std::optional<QString> JpegReencoder::makeAndScaleJPEG(float quality, QString* r
         job.quality = quality;
         job.resampled = factor != 1.0f;
         job.progressive = !recordFlag(prefs_, key::Baseline);
+        job.fullChroma = fullChroma_;
         job.abandon = abandon_;
         PlaneReencodeFailure failure = PlaneReencodeFailure::None;
         const auto encoded = reencodePlanes(bytesOf(jpeg), *info, job, failure, error,
@@ -297,7 +300,7 @@ std::optional<QString> JpegReencoder::makeAndScaleJPEG(float quality, QString* r
     if (turn)
         out = turnUpright(*out, orientation);
     const auto encoded = encodeJpegBitmap(*out, quality, grey, error, factor != 1.0f,
-                                          !recordFlag(prefs_, key::Baseline));
+                                          !recordFlag(prefs_, key::Baseline), 0, fullChroma_);
     if (encoded && keeps) {
         scaledBitmap_ = std::make_shared<const Bitmap>(std::move(*out));
         grey_ = grey;
@@ -307,7 +310,14 @@ std::optional<QString> JpegReencoder::makeAndScaleJPEG(float quality, QString* r
     return encoded ? written(*encoded) : unencodable();
 }
 
-QString JpegReencoder::cacheKey() const
+bool JpegReencoder::canMakeFullChroma() const
+{
+    // At its own size a photo keeps the chroma it has, most often halved already.
+    const Plan p = plan();
+    return info_.components >= 3 && !info_.grey && p.factor != 1.0f;
+}
+
+QString JpegReencoder::cacheKey(bool fullChroma) const
 {
     const QFileInfo file(source_);
     QStringList parts{file.absoluteFilePath(), QString::number(file.size()),
@@ -315,13 +325,14 @@ QString JpegReencoder::cacheKey() const
     for (const QString& name : {key::ScalingType, key::ScalingFactor, key::ScalingFixedType,
                                 key::ScalingFixedValue, key::RemoveEXIF, key::Baseline})
         parts << prefs_.value(name).toString();
+    parts << QString::number(int(fullChroma));
     return parts.join(QChar(u'\n'));
 }
 
 void JpegReencoder::keepInCache() const
 {
     if (cache_)
-        cache_->store({cacheKey(), scaledPlanes_, scaledBitmap_, grey_, resampled_});
+        cache_->store({cacheKey(fullChroma_), scaledPlanes_, scaledBitmap_, grey_, resampled_});
 }
 
 std::optional<std::vector<uint8_t>> JpegReencoder::encodeAgain(float quality, QString* reason,
@@ -333,7 +344,7 @@ std::optional<std::vector<uint8_t>> JpegReencoder::encodeAgain(float quality, QS
         encoded = encodeScaledPlanes(*scaledPlanes_, quality, error, largest);
     else if (scaledBitmap_)
         encoded = encodeJpegBitmap(*scaledBitmap_, quality, grey_, error, resampled_,
-                                   !recordFlag(prefs_, key::Baseline), largest);
+                                   !recordFlag(prefs_, key::Baseline), largest, fullChroma_);
     else
         error.set(JpegProblem::Other, "no scaled image was kept to encode again");
     if (!encoded && error.problem == JpegProblem::OverSize) {

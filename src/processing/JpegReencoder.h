@@ -56,6 +56,14 @@ public:
     std::optional<std::vector<uint8_t>> encodeAgain(float quality, QString* reason = nullptr,
                                                     size_t largest = 0, size_t* atLeast = nullptr);
 
+    // On: makeAndScaleJPEG writes a resampled colour photo's chroma at full resolution
+    // whatever its quality; off, the quality decides (fullChromaFor).
+    void setFullChroma(bool on) { forceFullChroma_ = on; }
+    // After makeAndScaleJPEG: whether the chroma was written at full resolution; and
+    // whether it could be (a resampled colour photo).
+    bool madeFullChroma() const { return fullChroma_; }
+    bool canMakeFullChroma() const;
+
     // When set and true, a decode in progress stops early and makeAndScaleJPEG fails: the
     // compare view's work for settings no longer current.
     void setAbandonFlag(const std::atomic<bool>* abandon) { abandon_ = abandon; }
@@ -86,7 +94,7 @@ private:
     std::optional<QString> fail(const QString& why, QString* reason) const;
     // What the scaled image depends on besides the pixels: the file as it is on disk and
     // the settings that place, turn and lay it out.
-    QString cacheKey() const;
+    QString cacheKey(bool fullChroma) const;
     void keepInCache() const;
 
     QVariantMap prefs_;
@@ -102,6 +110,8 @@ private:
     std::shared_ptr<const Bitmap> scaledBitmap_; // RGB, CMYK and RGB-coded images
     bool grey_ = false;
     bool resampled_ = true;
+    bool forceFullChroma_ = false;
+    bool fullChroma_ = false;
     std::shared_ptr<ScaledImageCache> cache_;
     const std::atomic<bool>* abandon_ = nullptr;
 };

@@ -126,9 +126,28 @@ std::optional<int> chooseLook(int target, int highest, int first, JpegReencoder&
         return highest;
     }
     const LookScorer scorer(meter, lookOrientation(encoder));
-    const auto choice = encodeForLook(target, highest, first, encoder, scorer, made, reason);
+    auto choice = encodeForLook(target, highest, first, encoder, scorer, made, reason);
     if (!choice)
         return std::nullopt;
+    if (!choice->reached && !encoder.madeFullChroma() && encoder.canMakeFullChroma()) {
+        // Halved chroma could not reach the look: the colour detail it drops may be what
+        // is missing. Searched again with the chroma at full resolution, from the top.
+        encoder.setFullChroma(true);
+        std::optional<LookChoice> full;
+        if (encoder.makeAndScaleJPEG(float(highest) / 100.0f, &reason))
+            full = encodeForLook(target, highest, highest, encoder, scorer, made, reason);
+        if (!full)
+            return std::nullopt;
+        if (full->reached || full->score > choice->score) {
+            full->probes += choice->probes;
+            choice = full;
+        } else {
+            // Halved chroma looked better still: made again as it was.
+            encoder.setFullChroma(false);
+            if (!encoder.makeAndScaleJPEG(float(choice->quality) / 100.0f, &reason))
+                return std::nullopt;
+        }
+    }
     outcome.look = choice->score;
     if (choice->reached)
         brLog(QStringLiteral("Quality %1 for %2 for look %3 (%4), %5 results scored")

@@ -20,6 +20,7 @@ struct ScaledPlanes
     std::vector<const Bitmap*> planes; // what is encoded
     bool resampled = true;
     bool progressive = true;
+    bool fullChroma = false;
 };
 
 std::optional<std::vector<uint8_t>> reencodePlanes(std::span<const uint8_t> jpeg,
@@ -46,10 +47,11 @@ std::optional<std::vector<uint8_t>> reencodePlanes(std::span<const uint8_t> jpeg
     std::vector<const RowProgress*> ready(static_cast<size_t>(count));
     resized.reserve(size_t(count));
     for (int c = 0; c < count; ++c) {
-        // The output is 4:2:0: chroma at half the luma's samples each way.
-        const double outShare = c == 0 ? 1.0 : 0.5;
-        const int w = c == 0 ? job.outW : chromaSize(job.outW);
-        const int h = c == 0 ? job.outH : chromaSize(job.outH);
+        // The output is 4:2:0, chroma at half the luma's samples each way, or 4:4:4.
+        const bool half = c > 0 && !job.fullChroma;
+        const double outShare = half ? 0.5 : 1.0;
+        const int w = half ? chromaSize(job.outW) : job.outW;
+        const int h = half ? chromaSize(job.outH) : job.outH;
         const double px = fx * outShare / decoder->shareX(c);
         const double py = fy * outShare / decoder->shareY(c);
         const Bitmap& in = decoder->plane(c);
@@ -92,7 +94,7 @@ std::optional<std::vector<uint8_t>> reencodePlanes(std::span<const uint8_t> jpeg
     std::vector<const Bitmap*> upright;
     if (job.orientation == 1) {
         encoded = encodeJpegPlanes(planes, job.quality, encodeError, ready, job.resampled,
-                                   job.progressive);
+                                   job.progressive, 0, job.fullChroma && count == 3);
     } else {
         // Turned, every row of the output depends on the last input row: whole planes first.
         bool complete = true;
@@ -105,7 +107,7 @@ std::optional<std::vector<uint8_t>> reencodePlanes(std::span<const uint8_t> jpeg
                 upright.push_back(&turned.back());
             }
             encoded = encodeJpegPlanes(upright, job.quality, encodeError, {}, job.resampled,
-                                       job.progressive);
+                                       job.progressive, 0, job.fullChroma && count == 3);
         }
     }
     if (resizer.joinable())
@@ -134,6 +136,7 @@ std::optional<std::vector<uint8_t>> reencodePlanes(std::span<const uint8_t> jpeg
         planesKept->turned = std::move(turned);
         planesKept->resampled = job.resampled;
         planesKept->progressive = job.progressive;
+        planesKept->fullChroma = job.fullChroma && count == 3;
         *kept = std::move(planesKept);
     }
     return encoded;
@@ -143,7 +146,7 @@ std::optional<std::vector<uint8_t>> encodeScaledPlanes(const ScaledPlanes& plane
                                                        JpegError& error, size_t largest)
 {
     return encodeJpegPlanes(planes.planes, q, error, {}, planes.resampled, planes.progressive,
-                            largest);
+                            largest, planes.fullChroma);
 }
 
 } // namespace brelin

@@ -25,6 +25,7 @@ struct PlaneReencodeJob
     float quality = 0.8f;
     bool resampled = true;   // false when the output is the source at its own size
     bool progressive = true; // progressive scans where they are smaller
+    bool fullChroma = false; // Cb and Cr written at the luma's size (4:4:4), else at half
     // When set and true, the decode stops early and the re-encode fails (Decode).
     const std::atomic<bool>* abandon = nullptr;
 };

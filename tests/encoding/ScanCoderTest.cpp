@@ -147,7 +147,9 @@ CoefficientImage randomLevels(std::mt19937& random)
     image.components = random() % 2 ? 3 : 1;
     image.fullChroma = image.components == 3 && random() % 2;
     const int share = image.fullChroma ? 1 : 2;
-    for (int t = 0; t < 2; ++t)
+    // Cr now and then with a quantisation table of its own, sharing Cb's Huffman tables.
+    const bool crApart = image.components == 3 && random() % 2;
+    for (int t = 0; t < 3; ++t)
         for (int k = 0; k < 64; ++k)
             image.tables[t][k] = uint16_t(1 + random() % 255);
     const unsigned density = 1 + random() % 16; // in sixteenths
@@ -157,7 +159,7 @@ CoefficientImage randomLevels(std::mt19937& random)
         const int h = c ? (image.height + share - 1) / share : image.height;
         p.widthInBlocks = (w + 7) / 8;
         p.heightInBlocks = (h + 7) / 8;
-        p.table = c ? 1 : 0;
+        p.table = c == 0 ? 0 : c == 2 && crApart ? 2 : 1;
         p.blocks.assign(size_t(p.widthInBlocks) * size_t(p.heightInBlocks) * 64, 0);
         for (size_t n = 0; n < p.blocks.size(); ++n) {
             if (random() % 16 >= density)

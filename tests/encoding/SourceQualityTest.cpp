@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The quality read back from a JPEG's luma table.
 #include "encoding/SourceQuality.h"
+#include "encoding/PlanesToJpeg.h"
 #include "platform/ByteSpan.h"
 #include "support/JpegFiles.h"
 #include "support/TestEnv.h"
@@ -28,6 +29,22 @@ TEST(SourceQuality, LibjpegsOwnQualityIsReadBackExactly)
         EXPECT_EQ(sourceQuality(bytesOf(jpeg)), q) << q;
     }
     QFile::remove(ppm);
+}
+
+TEST(SourceQuality, BrelinsOwnQualityIsReadBackExactly)
+{
+    // Brelin's tables for resampled photos are not libjpeg's shape: its own results must
+    // still read back as the Quality they were made at, which a later run caps at.
+    Bitmap grey = Bitmap::uninitialized(16, 16, 1);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            grey.row(y)[x] = uint8_t(x * 16 + y);
+    for (const int q : {1, 12, 30, 55, 70, 80, 88, 94, 99, 100}) {
+        JpegError error;
+        const auto jpeg = encodeJpegBitmap(grey, float(q) / 100.0f, true, error);
+        ASSERT_TRUE(jpeg) << error.message;
+        EXPECT_EQ(sourceQuality(*jpeg), q) << q;
+    }
 }
 
 TEST(SourceQuality, OtherTablesGetTheNearestQuality)

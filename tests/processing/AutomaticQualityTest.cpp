@@ -13,6 +13,7 @@
 #include "processing/LookSearch.h"
 #include "processing/RecordingWindows.h"
 #include "settings/SettingsRecord.h"
+#include "support/Coefficients.h"
 #include "support/JpegFiles.h"
 #include "support/TestEnv.h"
 
@@ -262,6 +263,40 @@ TEST_F(AutomaticQuality, KeepsThePhotosOwnQualityAsTheCap)
     ASSERT_TRUE(allowed.look);
     EXPECT_GT(allowed.quality, 60);
     EXPECT_GT(*allowed.look, *capped.look);
+}
+
+// Halved chroma cannot reach every look: at half size, a photo saved at quality 100 falls
+// short of 93 at any quality with it, and reaches it with the chroma at full resolution;
+// a look halved chroma reaches keeps it.
+TEST_F(AutomaticQuality, TakesFullChromaWhereHalvedMissesTheLook)
+{
+    prefs[key::ScalingType] = int(ScaleByFactor);
+    prefs[key::ScalingFactor] = 0.5;
+    const QString source = dir.filePath(QStringLiteral("at100.jpg"));
+    const QByteArray ppm =
+        decodeWithDjpeg(dataDir() + QStringLiteral("/photos/orientation/landscape_1.jpg"));
+    writeBytes(
+        source,
+        run(QStringLiteral("cjpeg"), {QStringLiteral("-quality"), QStringLiteral("100")}, ppm).out);
+    // The luma's sampling factor: 2 in 4:2:0, 1 in 4:4:4.
+    const auto lumaSampling = [](const QByteArray& jpeg) {
+        const auto list = coefficientsOf(jpeg);
+        return list && list->size() > 4 ? (*list)[3] : 0;
+    };
+    ASSERT_LT(scoreAt(source, 100), 93.0);
+    prefs[key::TargetLook] = 93;
+    const FileOutcome full = runOn(source);
+    ASSERT_TRUE(full.processed()) << full.reason.toStdString();
+    ASSERT_TRUE(full.look);
+    EXPECT_GE(*full.look, 93.0);
+    EXPECT_EQ(lumaSampling(full.result), 1);
+    EXPECT_EQ(scoreOf(source, full.result), *full.look);
+
+    prefs[key::TargetLook] = 85;
+    const FileOutcome halved = runOn(source);
+    ASSERT_TRUE(halved.look);
+    EXPECT_GE(*halved.look, 85.0);
+    EXPECT_EQ(lumaSampling(halved.result), 2);
 }
 
 // Records written before the key, and values no look has, encode at Quality as before;
