@@ -45,6 +45,7 @@ bool tune(PlaneEncodeSetting& setting, const char* text)
         {"darkness", &setting.masking.darkness},
         {"least", &setting.masking.least},
         {"most", &setting.masking.most},
+        {"scale", &setting.tables.scale},
         {"luma_slope", &setting.tables.lumaSlope},
         {"chroma_slope", &setting.tables.chromaSlope},
         {"full_chroma", &fullChroma},

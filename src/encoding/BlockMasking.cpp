@@ -93,6 +93,9 @@ void BlockMasking::makeCellRow(const Bitmap& luma, int cy)
     float* out = cells_.data() + size_t(cy) * size_t(cellsWide_);
     std::fill_n(out, cellsWide_, 0.0f);
     const int last = width_ - 1;
+    const int padded = cellsWide_ * 4;
+    row_.resize(size_t(padded));
+    float* masking = row_.data();
     for (int j = 0; j < 4; ++j) {
         // Rows past the bottom repeat the last, as the encoder pads.
         const int y = std::min(cy * 4 + j, height_ - 1);
@@ -103,18 +106,17 @@ void BlockMasking::makeCellRow(const Bitmap& luma, int cy)
             const int left = row[std::max(x - 1, 0)], right = row[std::min(x + 1, last)];
             return lookup_[size_t(std::abs(4 * row[x] - left - right - above[x] - below[x]))];
         };
-        const float first = at(0);
-        out[0] += first;
-        for (int x = 1; x < last; ++x) {
-            const int k = 4 * row[x] - row[x - 1] - row[x + 1] - above[x] - below[x];
-            out[x >> 2] += lookup_[size_t(std::abs(k))];
-        }
-        const float edge = last > 0 ? at(last) : first;
-        if (last > 0)
-            out[last >> 2] += edge;
+        masking[0] = at(0);
+        for (int x = 1; x < last; ++x)
+            masking[x] = lookup_[size_t(
+                std::abs(4 * row[x] - row[x - 1] - row[x + 1] - above[x] - below[x]))];
         // Columns past the right edge repeat the last pixel.
-        for (int x = last + 1; x < cellsWide_ * 4; ++x)
-            out[x >> 2] += edge;
+        std::fill(masking + last, masking + padded, at(last));
+        // Summed cell by cell, not into the cell for each pixel: that would wait on the
+        // store before it every time.
+        for (int x = 0; x < cellsWide_; ++x)
+            out[x] +=
+                (masking[4 * x] + masking[4 * x + 1]) + (masking[4 * x + 2] + masking[4 * x + 3]);
     }
     for (int x = 0; x < cellsWide_; ++x)
         out[x] *= 1.0f / 16.0f;

@@ -15,11 +15,13 @@ struct TableSet
     RateModel rate[2];          // luma, chroma AC codes
 };
 
-// How far each table's steps depart from libjpeg's shape for resampled images: each step's
-// ratio to the table's DC step raised to this power, so that below 1 the higher
-// frequencies are finer and the table flatter.
+// How the tables for resampled images depart from those the benchmarks chose first: their
+// scale, their slopes (each step's ratio to the table's DC step raised to this power, so
+// that below 1 the higher frequencies are finer and the table flatter) and Cb and Cr apart.
 struct TableShape
 {
+    // On libjpeg's scale for the quality: above 1, every step coarser.
+    float scale = 1.0f;
     float lumaSlope = 1.0f;
     float chromaSlope = 1.0f;
     // Cb's and Cr's steps beside the chroma table's: Cr apart where they differ.

@@ -229,15 +229,18 @@ namespace {
 // One plane's share of resizePlanes: its weights and the rows still to do.
 struct PlaneWork
 {
-    PlaneWork(BRLanczosScaleTransform::Plane& p)
-        : plane(p), wx(p.input->width, p.width, p.factorX),
-          wy(p.input->height, p.height, p.factorY), rowwise(p.height <= p.input->height),
-          back(p.height), done(size_t(p.height), 0)
+    PlaneWork(BRLanczosScaleTransform::Plane& p, std::shared_ptr<const LanczosWeights> x,
+              std::shared_ptr<const LanczosWeights> y)
+        : plane(p), across(std::move(x)), down(std::move(y)), wx(*across), wy(*down),
+          rowwise(p.height <= p.input->height), back(p.height), done(size_t(p.height), 0)
     {
     }
     BRLanczosScaleTransform::Plane& plane;
-    const LanczosWeights wx;
-    const LanczosWeights wy;
+    // Weights are shared by planes scaled alike (Cb and Cr): making them is much of a
+    // plane's cost.
+    const std::shared_ptr<const LanczosWeights> across, down;
+    const LanczosWeights& wx;
+    const LanczosWeights& wy;
     // Reducing (or keeping) the height, the vertical pass goes first, row by row, so the
     // horizontal one works on fewer rows and no whole intermediate image is held.
     const bool rowwise;
@@ -379,13 +382,28 @@ bool BRLanczosScaleTransform::resizePlanes(std::vector<Plane>& planes)
             return false;
     }
     std::vector<std::unique_ptr<PlaneWork>> works;
+    struct Made
+    {
+        int in, out;
+        double factor;
+        std::shared_ptr<const LanczosWeights> weights;
+    };
+    std::vector<Made> made;
+    const auto weights = [&](int in, int out, double factor) {
+        for (const Made& m : made)
+            if (m.in == in && m.out == out && m.factor == factor)
+                return m.weights;
+        made.push_back({in, out, factor, std::make_shared<const LanczosWeights>(in, out, factor)});
+        return made.back().weights;
+    };
     size_t widest = 1;
     int mostTaps = 1;
     for (Plane& p : planes) {
         if (p.output.width != p.width || p.output.height != p.height ||
             p.output.channels != p.input->channels)
             p.output = Bitmap::uninitialized(p.width, p.height, p.input->channels);
-        works.push_back(std::make_unique<PlaneWork>(p));
+        works.push_back(std::make_unique<PlaneWork>(p, weights(p.input->width, p.width, p.factorX),
+                                                    weights(p.input->height, p.height, p.factorY)));
         widest = std::max(widest, size_t(p.input->width) * size_t(p.input->channels));
         mostTaps = std::max(mostTaps, works.back()->wy.taps());
     }

@@ -15,7 +15,9 @@ double lanczos3(double x)
     if (x >= 3.0)
         return 0.0;
     const double px = std::numbers::pi * x;
-    return 3.0 * std::sin(px) * std::sin(px / 3.0) / (px * px);
+    // sin(px) from sin(px / 3) by the triple angle: one sine, much of a plane's set-up.
+    const double s = std::sin(px / 3.0);
+    return 3.0 * (3.0 * s - 4.0 * s * s * s) * s / (px * px);
 }
 
 } // namespace
