@@ -15,6 +15,9 @@ namespace {
 constexpr float kFloor = 28.0f / 145432.0f * 255.0f * 255.0f;
 constexpr float kMostSquared = 0.2f * 255.0f * 255.0f;
 
+// The masking's steps per grey level in the table of its powers.
+constexpr float kPowerSteps = 16.0f;
+
 // The weights jpegli gives the four smallest of a cell's 3 × 3 neighbourhood, smallest
 // first (same source), here summing to one.
 constexpr float kFuzzy[4] = {0.125f / 0.31f, 0.075f / 0.31f, 0.06f / 0.31f, 0.05f / 0.31f};
@@ -72,6 +75,9 @@ BlockMasking::BlockMasking(int width, int height, const MaskingSetting& setting)
         const float d = float(k) / 4.0f;
         lookup_[k] = std::sqrt(std::min(d * d, kMostSquared) + kFloor);
     }
+    powers_.resize(size_t(std::ceil(lookup_.back() * kPowerSteps)) + 1);
+    for (size_t i = 0; i < powers_.size(); ++i)
+        powers_[i] = std::pow((float(i) + 0.5f) / kPowerSteps / setting_.pivot, setting_.strength);
     double most = 0;
     double steps[256];
     for (int v = 0; v < 256; ++v) {
@@ -148,7 +154,9 @@ void BlockMasking::blockRow(const Bitmap& luma, int by, float* out)
         const float* upper = minima + 2 * bx;
         const float* lower = upper + cellsWide_;
         const float masking = 0.25f * (upper[0] + upper[1] + lower[0] + lower[1]);
-        float factor = std::pow(masking / setting_.pivot, setting_.strength);
+        // The power from a table: the masking is never below the floor's square root nor
+        // above the largest difference's.
+        float factor = powers_[std::min(size_t(masking * kPowerSteps), powers_.size() - 1)];
         if (setting_.darkness != 0) {
             float seen = 0;
             for (int j = 0; j < 8; ++j) {

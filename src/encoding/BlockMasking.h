@@ -50,6 +50,7 @@ private:
     int cellRowsMade_ = 0;
     std::vector<float> cells_;  // each cell's mean masking, row by row
     std::vector<float> lookup_; // masking of 4·pixel − (sum of the four neighbours)
+    std::vector<float> powers_; // the factor at each step of the masking
     std::vector<float> around_; // a block row's cells and their fuzzy minima
     std::vector<float> row_;    // a row's pixels' masking
     float sensitivity_[256];    // how much of a step of one grey level the eye sees

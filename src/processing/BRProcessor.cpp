@@ -274,6 +274,11 @@ BRProcessor::Done BRProcessor::reencode(const QString& source, const QString& de
         encoder.setKeepsScaledImage(choice.encodesAgain());
         encoder.setScaledImageCache(scaledCache);
         encoder.setAbandonFlag(abandonFlag);
+        // A search over qualities is made with the chroma chosen before it, halved: the
+        // qualities a size target tries are mostly those where halved chroma takes fewer
+        // bytes, and a look turns to full chroma only where halved chroma misses it.
+        if (target > 0 || look > 0)
+            encoder.setChroma(JpegReencoder::Chroma::Halved);
         // A file libjpeg cannot read starts no marker reader: its one reason is enough.
         if (!encoder.load(source, &reason))
             return Done::No;

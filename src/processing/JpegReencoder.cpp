@@ -210,7 +210,9 @@ std::optional<QString> JpegReencoder::makeAndScaleJPEG(float quality, QString* r
                     reason);
     }
     keepsPixelSize_ = outW == info->width && outH == info->height;
-    fullChroma_ = canMakeFullChroma() && (forceFullChroma_ || fullChromaFor(qualityFor(quality)));
+    fullChroma_ = canMakeFullChroma() &&
+                  (chroma_ == Chroma::Full ||
+                   (chroma_ == Chroma::ByQuality && fullChromaFor(qualityFor(quality))));
     const bool turn = recordFlag(prefs_, key::RemoveEXIF) && orientation != 1;
     const auto written = [&](const std::vector<uint8_t>& bytes) -> std::optional<QString> {
         if (!writeScratchFile(target, QByteArray(reinterpret_cast<const char*>(bytes.data()),

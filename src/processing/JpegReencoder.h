@@ -56,9 +56,10 @@ public:
     std::optional<std::vector<uint8_t>> encodeAgain(float quality, QString* reason = nullptr,
                                                     size_t largest = 0, size_t* atLeast = nullptr);
 
-    // On: makeAndScaleJPEG writes a resampled colour photo's chroma at full resolution
-    // whatever its quality; off, the quality decides (fullChromaFor).
-    void setFullChroma(bool on) { forceFullChroma_ = on; }
+    // How makeAndScaleJPEG writes a resampled colour photo's chroma: as the quality has it
+    // (fullChromaFor), halved or at full resolution whatever the quality.
+    enum class Chroma { ByQuality, Halved, Full };
+    void setChroma(Chroma chroma) { chroma_ = chroma; }
     // After makeAndScaleJPEG: whether the chroma was written at full resolution; and
     // whether it could be (a resampled colour photo).
     bool madeFullChroma() const { return fullChroma_; }
@@ -110,7 +111,7 @@ private:
     std::shared_ptr<const Bitmap> scaledBitmap_; // RGB, CMYK and RGB-coded images
     bool grey_ = false;
     bool resampled_ = true;
-    bool forceFullChroma_ = false;
+    Chroma chroma_ = Chroma::ByQuality;
     bool fullChroma_ = false;
     std::shared_ptr<ScaledImageCache> cache_;
     const std::atomic<bool>* abandon_ = nullptr;

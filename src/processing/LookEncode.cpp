@@ -132,7 +132,7 @@ std::optional<int> chooseLook(int target, int highest, int first, JpegReencoder&
     if (!choice->reached && !encoder.madeFullChroma() && encoder.canMakeFullChroma()) {
         // Halved chroma could not reach the look: the colour detail it drops may be what
         // is missing. Searched again with the chroma at full resolution, from the top.
-        encoder.setFullChroma(true);
+        encoder.setChroma(JpegReencoder::Chroma::Full);
         std::optional<LookChoice> full;
         if (encoder.makeAndScaleJPEG(float(highest) / 100.0f, &reason))
             full = encodeForLook(target, highest, highest, encoder, scorer, made, reason);
@@ -143,7 +143,7 @@ std::optional<int> chooseLook(int target, int highest, int first, JpegReencoder&
             choice = full;
         } else {
             // Halved chroma looked better still: made again as it was.
-            encoder.setFullChroma(false);
+            encoder.setChroma(JpegReencoder::Chroma::Halved);
             if (!encoder.makeAndScaleJPEG(float(choice->quality) / 100.0f, &reason))
                 return std::nullopt;
         }

@@ -125,10 +125,11 @@ protected:
         return pixels ? LookMeter(*pixels).score(*shown).value_or(-1.0) : -1.0;
     }
     // The score of the image a run encodes for `source` at quality q (markers left out,
-    // so turned as the run's scorer turns it).
+    // so turned as the run's scorer turns it); an automatic run searches with halved chroma.
     double scoreAt(const QString& source, int q) const
     {
         JpegReencoder encoder(prefs, dir.path());
+        encoder.setChroma(JpegReencoder::Chroma::Halved);
         const auto made = encoder.makeAndScaleJPEG(source, float(q) / 100.0f);
         const auto original =
             originalAtSize(bytesOf(encoder.sourceBytes()), plannedResultSize(encoder, true),

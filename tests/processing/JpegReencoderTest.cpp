@@ -6,6 +6,7 @@
 #include "platform/JpegCodec.h"
 #include "scaling/BRLanczosScaleTransform.h"
 #include "settings/SettingsRecord.h"
+#include "support/Coefficients.h"
 #include "support/JpegFiles.h"
 #include "support/TestEnv.h"
 
@@ -216,19 +217,27 @@ TEST_F(Reencode, EveryKindOfSourceGivesTheImageOfAFloatLanczos)
     for (const Source& src : sources) {
         const Bitmap pixels = pixelsOf(src.file);
         ASSERT_FALSE(pixels.empty());
-        // Reduced in the DCT domain too (0.1), kept, and enlarged.
-        for (double factor : {0.5, 0.1, 1.0, 1.5}) {
-            SCOPED_TRACE(src.file.toStdString() + " by " + std::to_string(factor));
-            JpegReencoder r({{key::ScalingType, 1}, {key::ScalingFactor, factor}}, tmp.path());
-            const auto out = r.makeAndScaleJPEG(src.file, 0.95f);
-            ASSERT_TRUE(out);
-            EXPECT_EQ(sizeOf(*out).components, src.components);
-            const auto want = BRLanczosScaleTransform::applyReference(pixels, float(factor));
-            ASSERT_TRUE(want);
-            // JPEG at 95 and 4:2:0 chroma: a misplaced plane or a wrong kernel shows as
-            // several levels. The reduction in the DCT domain blurs a tiny image a little.
-            EXPECT_LT(meanDifference(pixelsOf(*out), *want), factor < 0.2 ? 2.6 : 1.6);
-        }
+        // Reduced in the DCT domain too (0.1), kept, and enlarged; at 98 a resampled
+        // colour photo's chroma is written at full resolution, kept at its own size.
+        for (double factor : {0.5, 0.1, 1.0, 1.5})
+            for (const float quality : {0.95f, 0.98f}) {
+                SCOPED_TRACE(src.file.toStdString() + " by " + std::to_string(factor) + " at " +
+                             std::to_string(quality));
+                JpegReencoder r({{key::ScalingType, 1}, {key::ScalingFactor, factor}}, tmp.path());
+                const auto out = r.makeAndScaleJPEG(src.file, quality);
+                ASSERT_TRUE(out);
+                EXPECT_EQ(sizeOf(*out).components, src.components);
+                const auto list = coefficientsOf(readBytes(*out));
+                ASSERT_TRUE(list && list->size() > 4);
+                const bool full = src.components == 3 && factor != 1.0 && quality > 0.95f;
+                EXPECT_EQ((*list)[3], src.components == 3 && !full ? 2 : 1);
+                const auto want = BRLanczosScaleTransform::applyReference(pixels, float(factor));
+                ASSERT_TRUE(want);
+                // JPEG at 95 and 4:2:0 chroma: a misplaced plane or a wrong kernel shows
+                // as several levels. The reduction in the DCT domain blurs a tiny image a
+                // little.
+                EXPECT_LT(meanDifference(pixelsOf(*out), *want), factor < 0.2 ? 2.6 : 1.6);
+            }
     }
 }
 
