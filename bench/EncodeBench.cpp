@@ -3,12 +3,14 @@
 // the reference's RGB turned into Y, Cb and Cr and the chroma halved as an RGB source's
 // scaled pixels are (encoding/ColourPlanes), the planes handed to the encoder. For the rate and
 // distortion comparison of bench/encode-compare.sh. Usage: brelin-bench-encode [--own-size]
-// [--libjpeg] [--baseline] [--444] REF.png QUALITY OUT.jpg
+// [--libjpeg] [--baseline] [--444 | --420] REF.png QUALITY OUT.jpg
 //   --own-size  the tables of a photo encoded at its own size
 //   --libjpeg   libjpeg's own transform and quantiser, as Brelin encoded before its own
 //   --baseline  one sequential scan
 //   --444       the chroma at full resolution (Brelin's own encoder only)
+//   --420       the chroma halved; without either, as a run chooses at that quality
 //   --scripts   also print the bytes and time of each scan script
+#include "encoding/ChromaChoice.h"
 #include "encoding/CoefficientWriter.h"
 #include "encoding/ColourPlanes.h"
 #include "encoding/LibjpegEncode.h"
@@ -76,7 +78,8 @@ bool tune(PlaneEncodeSetting& setting, const char* text)
 
 int main(int argc, char** argv)
 {
-    bool ownSize = false, libjpeg = false, baseline = false, scripts = false, full = false;
+    bool ownSize = false, libjpeg = false, baseline = false, scripts = false, full = false,
+         halved = false;
     int i = 1;
     for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
         ownSize = ownSize || std::strcmp(argv[i], "--own-size") == 0;
@@ -84,10 +87,11 @@ int main(int argc, char** argv)
         baseline = baseline || std::strcmp(argv[i], "--baseline") == 0;
         scripts = scripts || std::strcmp(argv[i], "--scripts") == 0;
         full = full || std::strcmp(argv[i], "--444") == 0;
+        halved = halved || std::strcmp(argv[i], "--420") == 0;
     }
     if (argc - i != 3) {
         std::fprintf(stderr, "usage: brelin-bench-encode [--own-size] [--libjpeg] [--baseline] "
-                             "[--444] REF.png QUALITY OUT.jpg\n");
+                             "[--444 | --420] REF.png QUALITY OUT.jpg\n");
         return 2;
     }
     const QImage ref =
@@ -104,7 +108,7 @@ int main(int argc, char** argv)
     setting.quality = quality;
     setting.resampled = !ownSize;
     setting.progressive = !baseline;
-    setting.fullChroma = full && !libjpeg;
+    setting.fullChroma = !libjpeg && (full || (!halved && !ownSize && fullChromaFor(quality)));
     // For tuning (bench/tune_encoder.py): BRELIN_TUNE="name=value ..." overrides the
     // encoder's settings.
     if (!tune(setting, std::getenv("BRELIN_TUNE")))

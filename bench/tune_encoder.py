@@ -11,7 +11,7 @@ the mean SSIMULACRA 2 at each quality, judged by it alone (to set a quality's sc
 Usage: tune_encoder.py WORKDIR BRELIN_BENCH_ENCODE SETTING... (photos: the references
 encode_compare.py left in WORKDIR; a SETTING "@NAME" shows the results encode_compare.py
 kept for its encoder NAME, such as @jpegli-420, for comparison). Results are kept in WORKDIR/judged-v2.json under the
-setting's own name."""
+setting and the encoder's build."""
 import concurrent.futures
 import hashlib
 import json
@@ -51,8 +51,10 @@ def main():
             base[(ref, q)] = cache[out]
     metrics = list(METRICS)[:3]
     print(f"{'setting':44} " + " ".join(f"{m:>19}" for m in metrics) + "  SSIMULACRA 2 by quality")
+    # Results are kept per setting and per build of the encoder.
+    build = hashlib.sha1(open(bench, "rb").read()).hexdigest()
     for setting in settings:
-        tag = hashlib.sha1(setting.encode()).hexdigest()[:10]
+        tag = hashlib.sha1((build + setting).encode()).hexdigest()[:10]
         env = dict(os.environ, BRELIN_TUNE=setting)
         results, jobs = {}, {}
         with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace brelin {
 namespace {
@@ -64,6 +65,29 @@ void resampledSteps(double scale, const JQUANT_TBL& standardChroma, const TableS
     }
 }
 
+// The factor on libjpeg's scale at each quality that keeps the look a Quality gave before
+// the tables took their present shape (presets and habits rest on the number): between the
+// measured qualities, linear.
+double lookKeepingScale(int quality)
+{
+    struct Anchor
+    {
+        int quality;
+        double scale;
+    };
+    static constexpr Anchor kAnchors[] = {{30, 1.0}, {55, 1.0}, {70, 1.0},
+                                          {80, 1.0}, {88, 1.0}, {94, 1.0}};
+    if (quality <= kAnchors[0].quality)
+        return kAnchors[0].scale;
+    for (size_t i = 1; i < std::size(kAnchors); ++i)
+        if (quality <= kAnchors[i].quality) {
+            const Anchor& a = kAnchors[i - 1];
+            const Anchor& b = kAnchors[i];
+            return a.scale + (b.scale - a.scale) * (quality - a.quality) / (b.quality - a.quality);
+        }
+    return std::end(kAnchors)[-1].scale;
+}
+
 bool runTables(TableJob& job, int quality, bool resampled, TableSet& tables,
                const TableShape& shape)
 {
@@ -87,7 +111,8 @@ bool runTables(TableJob& job, int quality, bool resampled, TableSet& tables,
         // The standard tables themselves: libjpeg's at 100 % of their scale.
         jpeg_set_linear_quality(&job.cinfo, 100, TRUE);
         double steps[3][64];
-        resampledSteps(jpeg_quality_scaling(quality) * double(shape.scale),
+        resampledSteps(jpeg_quality_scaling(quality) * lookKeepingScale(quality) *
+                           double(shape.scale),
                        *job.cinfo.quant_tbl_ptrs[1], shape, steps);
         for (int t = 0; t < 3; ++t)
             for (int k = 0; k < 64; ++k)

@@ -35,14 +35,23 @@ struct PlaneEncodeSetting
     // A full trellis (each coefficient kept, one step lower or dropped, chosen by dynamic
     // programming over the runs) gave the same at 0.02 (9.6 % and 8.4 %) for 13 % more
     // encoding time, and less on butteraugli at 0.05 (7.3 %) and 0.1 (1.6 %).
-    QuantiserSetting quantiser{0.02f};
+    // Since tuned with the tables and the masking (EncodingTables.h): 0.04 took
+    // SSIMULACRA 2's BD-rate from −23.4 to −23.7 % and butteraugli's from −27.1 to −27.3 %
+    // against 0.03, SSIM from −14.8 to −14.3 %.
+    QuantiserSetting quantiser{0.04f};
     // Chroma apart: lambda 0 there gave 10.5 % on butteraugli but 7.7 % on (luma) SSIM,
     // 0.05 gave 8.6 % and 8.6 %; with 0 for chroma, 0.04 for luma gave 11.1 % and 7.7 %
     // and 5.7 % more distance at 55.
-    QuantiserSetting chromaQuantiser{0.02f};
+    QuantiserSetting chromaQuantiser{0.04f};
     TableShape tables;
-    // Each block's weight from how much its surroundings mask errors.
-    MaskingSetting masking;
+    // Each block's weight from how much its surroundings mask errors. The metrics measured
+    // want the opposite of sparing the flat blocks: texture's small coefficients are the
+    // detail whose loss SSIMULACRA 2 and butteraugli see, a flat block's are noise. With
+    // the weight rising with the masking (exponent 0.5 or 1), the BD-rates fell by 0.4 to
+    // 0.8 %; falling, they rose: −0.5 took SSIMULACRA 2 from −17.7 to −18.1 %, −1 to
+    // −19.3 % (butteraugli −20.8 to −22.4 %, SSIM −9.7 to −10.9 %), and −2 with the tuned
+    // tables from −22.6 to −23.7 %; −2.5 lost on butteraugli and SSIM.
+    MaskingSetting masking{-2.0f};
 };
 
 // The quantised blocks of the planes, as encodePlanes writes them.
