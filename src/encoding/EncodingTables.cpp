@@ -67,7 +67,12 @@ void resampledSteps(double scale, const JQUANT_TBL& standardChroma, const TableS
 
 // The factor on libjpeg's scale at each quality that keeps the look a Quality gave before
 // the tables took their present shape (presets and habits rest on the number): between the
-// measured qualities, linear.
+// measured qualities, linear. Measured with bench/tune_encoder.py (LOOK_ONLY, the corpus's
+// 40 photos fitted into 1920 pixels): at factor 1 the mean SSIMULACRA 2 at 30, 55, 70, 80,
+// 88 and 94 was 48.83, 65.98, 75.20, 78.91, 84.48 and 87.49 against 47.65, 64.90, 73.28,
+// 78.06, 83.56 and 87.33 before, and at 1.25 it was 40.51, 61.29, 69.23, 76.30, 81.91 and
+// 86.94; each factor here is where the line between the two meets the score before, set
+// again from a second point near it where the scores bend.
 double lookKeepingScale(int quality)
 {
     struct Anchor
@@ -75,8 +80,8 @@ double lookKeepingScale(int quality)
         int quality;
         double scale;
     };
-    static constexpr Anchor kAnchors[] = {{30, 1.0}, {55, 1.0}, {70, 1.0},
-                                          {80, 1.0}, {88, 1.0}, {94, 1.0}};
+    static constexpr Anchor kAnchors[] = {{30, 1.043}, {55, 1.031}, {70, 1.051},
+                                          {80, 1.070}, {88, 1.051}, {94, 1.070}};
     if (quality <= kAnchors[0].quality)
         return kAnchors[0].scale;
     for (size_t i = 1; i < std::size(kAnchors); ++i)
