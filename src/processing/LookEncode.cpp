@@ -138,11 +138,14 @@ std::optional<int> chooseLook(int target, int highest, int first, JpegReencoder&
             full = encodeForLook(target, highest, highest, encoder, scorer, made, reason);
         if (!full)
             return std::nullopt;
-        if (full->reached || full->score > choice->score) {
+        // Only a look reached is worth full chroma's bytes: short of it both ways, halved
+        // chroma at the highest quality stays, as before (full chroma came a few points
+        // closer for up to 86 % more bytes on photos capped at their own quality).
+        if (full->reached) {
             full->probes += choice->probes;
             choice = full;
         } else {
-            // Halved chroma looked better still: made again as it was.
+            // Made again as it was.
             encoder.setChroma(JpegReencoder::Chroma::Halved);
             if (!encoder.makeAndScaleJPEG(float(choice->quality) / 100.0f, &reason))
                 return std::nullopt;
