@@ -103,6 +103,20 @@ protected:
         QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
         return to;
     }
+    // A test photo saved by cjpeg at `quality`, and the run set to halve it: so that no
+    // result of its own size gives way to its own smaller data.
+    QString halvedPhotoSavedAt(int quality)
+    {
+        prefs[key::ScalingType] = int(ScaleByFactor);
+        prefs[key::ScalingFactor] = 0.5;
+        const QString source = dir.filePath(QStringLiteral("at%1.jpg").arg(quality));
+        const QByteArray ppm =
+            decodeWithDjpeg(dataDir() + QStringLiteral("/photos/orientation/landscape_1.jpg"));
+        writeBytes(source, run(QStringLiteral("cjpeg"),
+                               {QStringLiteral("-quality"), QString::number(quality)}, ppm)
+                               .out);
+        return source;
+    }
     FileOutcome runOn(const QString& source)
     {
         BRProcessor processor(nullptr, windows, {BRFileURL::makeWithPath(source)}, prefs);
@@ -237,18 +251,10 @@ TEST_F(AutomaticQuality, GivesWayToASizeTargetOnlyWhereItMustTo)
 }
 
 // A photo saved at quality 60 is not encoded above it for a look it cannot reach there,
-// and says so; allowed a higher quality, it reaches it. (Halved, so that no result of its
-// own size gives way to its own smaller data.)
+// and says so; allowed a higher quality, it reaches it.
 TEST_F(AutomaticQuality, KeepsThePhotosOwnQualityAsTheCap)
 {
-    prefs[key::ScalingType] = int(ScaleByFactor);
-    prefs[key::ScalingFactor] = 0.5;
-    const QString source = dir.filePath(QStringLiteral("at60.jpg"));
-    const QByteArray ppm =
-        decodeWithDjpeg(dataDir() + QStringLiteral("/photos/orientation/landscape_1.jpg"));
-    writeBytes(
-        source,
-        run(QStringLiteral("cjpeg"), {QStringLiteral("-quality"), QStringLiteral("60")}, ppm).out);
+    const QString source = halvedPhotoSavedAt(60);
     prefs[key::TargetLook] = 95;
     const FileOutcome capped = runOn(source);
     ASSERT_TRUE(capped.processed()) << capped.reason.toStdString();
@@ -271,14 +277,7 @@ TEST_F(AutomaticQuality, KeepsThePhotosOwnQualityAsTheCap)
 // a look halved chroma reaches keeps it.
 TEST_F(AutomaticQuality, TakesFullChromaWhereHalvedMissesTheLook)
 {
-    prefs[key::ScalingType] = int(ScaleByFactor);
-    prefs[key::ScalingFactor] = 0.5;
-    const QString source = dir.filePath(QStringLiteral("at100.jpg"));
-    const QByteArray ppm =
-        decodeWithDjpeg(dataDir() + QStringLiteral("/photos/orientation/landscape_1.jpg"));
-    writeBytes(
-        source,
-        run(QStringLiteral("cjpeg"), {QStringLiteral("-quality"), QStringLiteral("100")}, ppm).out);
+    const QString source = halvedPhotoSavedAt(100);
     // The luma's sampling factor: 2 in 4:2:0, 1 in 4:4:4.
     const auto lumaSampling = [](const QByteArray& jpeg) {
         const auto list = coefficientsOf(jpeg);
